@@ -9,11 +9,18 @@
 #include "framework/serial.h"
 #include "link/serialc_properties.h"
 #include "panel/zq8.h"
+#include "settings/config.h"
+#include "tests/support/temp_config.h"
 
 namespace zq8test {
 
 inline std::shared_ptr<zq8> MainWindowWithLinkControls() {
     std::shared_ptr<zq8> window = zq8::zq8_();
+    // The window's Open has applied a protocol and written the settings file; the link tests
+    // start from the state before that, with the layout's title and no file.
+    window->SetTitle("ZQ8");
+    std::filesystem::remove(SettingsFile());
+    config::initconfig("zq8.ini");
     if (window->ControlByName("Serialc") == nullptr) {
         fw::Serial& serialc = window->New<fw::Serial>();
         fw::SetProperties(&serialc, SerialcProperties());
