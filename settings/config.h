@@ -1,5 +1,6 @@
 // The settings store: 128 key/value text pairs kept in memory and in the file "zq8.ini", which is
-// loaded once at start and written again, whole, at every store.
+// loaded once at start and written again, whole, at every store. A file that cannot be read or
+// written never ends the run: one line on stderr says why, and the table lives on in memory.
 #pragma once
 
 #include <array>
@@ -27,7 +28,8 @@ extern bool cfound;
 inline constexpr std::int32_t kNoFreePair = 128;
 
 // Empties the table, remembers fname and loads the first 256 lines of that file, if it exists.
-// Raises fw::NilObjectException when the file exists but cannot be read.
+// A file that exists but cannot be read (a FIFO, a device, a folder, no permission) leaves the
+// table empty, and is then never replaced in this run: what it holds is not lost.
 void initconfig(const fw::String& fname);
 // The pair holding key (cfound set), else the first free pair, else kNoFreePair. The empty key
 // is never found.
@@ -37,10 +39,12 @@ fw::String getstring(const fw::String& key);
 // The value of key read as a number, or 0 when it is absent.
 std::int32_t getint(const fw::String& key);
 // Stores the value's text under key, in place or in the first free pair, then writes the file.
-// A new key finds no room in a full table: nothing changes then.
+// A new key finds no room in a full table: nothing changes then. A key or value holding a line
+// end is refused, table and file unchanged, with a line on stderr.
 void putconfig(const fw::String& key, const fw::Variant& value);
-// Writes all 256 entries to the file; nothing before initconfig gave it a name. Raises
-// fw::NilObjectException when the file cannot be written.
+// Writes all 256 entries to the file; nothing before initconfig gave it a name. A write that
+// fails leaves the old file whole and says why on stderr, once until a write succeeds; the next
+// store tries again.
 void saveconfig();
 // Moves w to the position stored under its title, each coordinate on its own.
 void getwindowpoz(fw::Window& w);
