@@ -143,9 +143,9 @@ std::string ReadBytes(int master, std::size_t n, std::chrono::milliseconds limit
 
 std::string Hex(const std::string& bytes) {
     std::string text;
-    for (unsigned char byte : bytes) {
+    for (const char byte : bytes) {
         char digits[4];
-        std::snprintf(digits, sizeof digits, "%02X ", byte);
+        std::snprintf(digits, sizeof digits, "%02X ", static_cast<unsigned char>(byte));
         text += digits;
     }
     return text;
@@ -452,9 +452,9 @@ Shell StartShell(const std::string& frame, const std::string& path) {
     ::close(toShell[0]);
     shell.input = toShell[1];
     std::string escaped;
-    for (unsigned char byte : frame) {
+    for (const char byte : frame) {
         char digits[8];
-        std::snprintf(digits, sizeof digits, "\\x%02x", byte);
+        std::snprintf(digits, sizeof digits, "\\x%02x", static_cast<unsigned char>(byte));
         escaped += digits;
     }
     shell.command = "printf '" + escaped + "' > " + path + "\n";

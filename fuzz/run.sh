@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build_dir=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DWITH_FUZZERS=ON -DWITH_ASAN=ON -DWITH_TESTS=OFF -DWITH_BENCHMARKS=OFF >/dev/null
+    -DWITH_FUZZERS=ON -DWITH_ASAN=ON -DWITH_TESTS=OFF -DWITH_BENCHMARKS=OFF -DZQ8_WERROR=ON >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 source scripts/sanitizer_env.sh

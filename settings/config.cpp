@@ -49,6 +49,15 @@ void LeaveAsItIs(const fw::FolderItem& item, const fw::String& reason) {
          "; it is left as it is, and no setting is saved");
 }
 
+// Pair k's key lies at entry 2k of the table, its value at entry 2k+1.
+fw::String& KeyOf(std::int32_t k) {
+    return parray[std::size_t(2 * k)];
+}
+
+fw::String& ValueOf(std::int32_t k) {
+    return parray[std::size_t(2 * k + 1)];
+}
+
 fw::String NoFolder(const fw::String& name) {
     return "no settings folder for " + name + ": no home folder";
 }
@@ -110,7 +119,7 @@ void initconfig(const fw::String& fname) {
 std::int32_t findconfig(const fw::String& key) {
     cfound = false;
     for (std::int32_t k = 0; k < kPairs; ++k) {
-        const fw::String& entry = parray[2 * k];
+        const fw::String& entry = KeyOf(k);
         if (entry.empty()) {
             return k;
         }
@@ -124,7 +133,7 @@ std::int32_t findconfig(const fw::String& key) {
 
 fw::String getstring(const fw::String& key) {
     const std::int32_t k = findconfig(key);
-    return cfound ? parray[2 * k + 1] : fw::String();
+    return cfound ? ValueOf(k) : fw::String();
 }
 
 std::int32_t getint(const fw::String& key) {
@@ -145,8 +154,8 @@ void putconfig(const fw::String& key, const fw::Variant& value) {
         }
         return;
     }
-    parray[2 * k] = key;
-    parray[2 * k + 1] = text;
+    KeyOf(k) = key;
+    ValueOf(k) = text;
     saveconfig();
 }
 

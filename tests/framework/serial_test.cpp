@@ -440,8 +440,8 @@ TEST_F(SerialTest, APortHeldByALockOrTheExclusiveFlagAloneIsInUseForRootAndAnOrd
     const std::string inUse = "cannot open " + box.SlavePath() + ": in use by another program\n";
     const struct {
         const char* label;
-        int take;
-        int letGo;
+        unsigned long take;
+        unsigned long letGo;
     } holds[] = {
         {"a lock", 0, 0},
         {"the exclusive flag", TIOCEXCL, TIOCNXCL},
@@ -518,7 +518,7 @@ TEST_F(SerialTest, ClosingAStalledLineCutsNoFrameAndCountsTheFramesItDropped) {
 // When the run must end at once (the display lost), each open port gets back what it had.
 TEST_F(SerialTest, AnOpenPortIsGivenBackAsItWasWhenTheRunEndsAtOnce) {
     zq8test::TtySettings slow = zq8test::ReadTtySettings(box.SlaveFd());
-    slow.cflag = (slow.cflag & ~CBAUD) | B1200;
+    slow.cflag = (slow.cflag & ~std::uint32_t{CBAUD}) | B1200;
     slow.outputBaud = slow.inputBaud = 1200;
     slow.lflag |= ICANON | ECHO;
     zq8test::WriteTtySettings(box.SlaveFd(), slow);

@@ -63,10 +63,11 @@ TEST_F(SelectPortTest, ListsNoneAndThePortsAndOpensTheChosenOne) {
     const int row = RowOf(second.SlavePath());
     ASSERT_NO_FATAL_FAILURE(SelectPort(row, [&](selectport& dialog) {
         const auto rows = Rows(dialog.SerialPopup());
-        ASSERT_EQ(int(rows.size()), row + 1);
+        const auto last = std::size_t(row);
+        ASSERT_EQ(rows.size(), last + 1);
         EXPECT_EQ(rows.front(), "none");
-        EXPECT_EQ(rows[row - 1], pty.SlavePath());
-        EXPECT_EQ(rows[row], second.SlavePath());
+        EXPECT_EQ(rows[last - 1], pty.SlavePath());
+        EXPECT_EQ(rows[last], second.SlavePath());
     }));
     selectport& dialog = *selectport::selectport_();
     EXPECT_EQ(dialog.SelectedIndex, row);

@@ -307,7 +307,7 @@ TEST_F(ConfigStore, StopsReadingAFileWhereNoMoreOfItsLinesCanLie) {
         EXPECT_LE(read, kMostRead + 4096);
         EXPECT_GE(read, kMostRead);
 
-        const std::size_t longLine = std::count(c.head.begin(), c.head.end(), '\n');
+        const auto longLine = std::size_t(std::count(c.head.begin(), c.head.end(), '\n'));
         EXPECT_EQ(config::parray[longLine], std::string(fw::TextInputStream::kMaxLine, '\0'));
         EXPECT_EQ(config::getint("zq8lang"), c.head.empty() ? 0 : 1);
         for (std::size_t n = longLine + 1; n < config::parray.size(); ++n) {

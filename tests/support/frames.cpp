@@ -33,9 +33,9 @@ std::string HexBytes(const std::string& bytes) {
 
 std::string HexRow(const std::string& bytes) {
     std::string row;
-    for (unsigned char byte : bytes) {
+    for (const char byte : bytes) {
         char digits[4];
-        std::snprintf(digits, sizeof digits, "%02X ", byte);
+        std::snprintf(digits, sizeof digits, "%02X ", static_cast<unsigned char>(byte));
         row += digits;
     }
     return row;
