@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fw {
@@ -23,6 +24,18 @@ void Diagnose(std::string_view line) {
             return;
         }
         rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void KeepStandardDescriptorsTaken() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            // The lowest free number: this one, as the lower ones are taken by now.
+            const int taken = ::open("/dev/null", O_RDWR);
+            if (taken != fd && taken >= 0) {
+                ::close(taken);
+            }
+        }
     }
 }
 

@@ -10,4 +10,9 @@ namespace fw {
 // gone, a full disk) is lost, and the run goes on: nobody reading stderr is no reason to stop.
 void Diagnose(std::string_view line);
 
+// Points each of stdin, stdout and stderr that the run was started without (`zq8 2>&-`) at
+// /dev/null. Otherwise the first file the run opens (the port, the settings lock, the display's
+// socket) would take the number 2, and get every line meant for stderr. Call before any open.
+void KeepStandardDescriptorsTaken();
+
 }  // namespace fw
