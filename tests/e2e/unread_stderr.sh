@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Stderr that nobody reads ends nothing. 1. A panel whose stored port is not there says so at
-# start, into a pipe whose reader has gone (`zq8 2>&1 | true`), or into a closed stderr: its
-# window shows, and Ctrl+Q ends it with status 0. 2. The box behind a
-# virtual port stops reading while stderr's reader has gone: the stall's line is lost, the panel
-# runs on, Ctrl+Q ends it with status 0, and the port has back the settings it had before, with
-# no exclusive flag left behind.
+# Stderr that nobody reads ends nothing.
+# 1. A panel whose stored port is not there says so at start, into a pipe whose reader has gone
+#    (`zq8 2>&1 | true`), into a full pipe whose reader has stopped reading, or into a closed
+#    stderr: its window shows, and Ctrl+Q ends it with status 0.
+# 2. The box behind a virtual port stops reading while stderr's reader has gone: the stall's line
+#    is lost, the panel runs on, Ctrl+Q ends it with status 0, and the port has back the settings
+#    it had before, with no exclusive flag left behind.
 source "$(dirname "$0")/../support/e2e.sh"
 program=$1
 fail=0
@@ -15,32 +16,42 @@ fail() {
 
 e2e_start_display
 
+fresh_fifo() {
+    rm -f "$e2e_dir/unread"
+    mkfifo "$e2e_dir/unread"
+}
+
 # Opens a pipe whose every reader has gone and sets `unread` to the fd of its write end: a line
 # written into it fails with EPIPE, and raises SIGPIPE unless that is ignored.
 open_unread_pipe() {
     local reader
-    rm -f "$e2e_dir/unread"
-    mkfifo "$e2e_dir/unread"
+    fresh_fifo
     # Opened for reading and writing, so that opening the write end does not wait for a reader.
     exec {reader}<>"$e2e_dir/unread"
     exec {unread}>"$e2e_dir/unread"
     exec {reader}<&-
 }
 
-# The panel's window once shown, or nothing when the panel has ended first.
+# True once a window of that title shows, or the panel has ended.
 window_or_end() {
     e2e_window_is_shown "$1" || e2e_has_ended "$2"
 }
 
-# Starts the program with the given stderr redirection already in place (the caller's), waits
-# for its window; sets `panel` and `main`, or fails when the panel ends first.
+# Waits for the window of the panel the caller started (its stderr as the case needs) and gives
+# it the focus; sets `panel` and `main`. Fails when the panel ends first or shows no window.
 wait_for_panel() {
     local title=$1
     panel=$2
     e2e_pids+=($panel)
     main=""
-    e2e_wait_until "a window titled '$title', or the end of the panel" window_or_end "$title" \
-        "$panel" || return 1
+    if ! e2e_wait_until "a window titled '$title', or the end of the panel" window_or_end \
+        "$title" "$panel"; then
+        # Stuck: ended, so that it holds the settings no longer.
+        kill -KILL "$panel"
+        e2e_wait_exit "$panel"
+        fail "the panel showed no window"
+        return 1
+    fi
     if e2e_has_ended "$panel"; then
         e2e_wait_exit "$panel"
         fail "the panel ended before its window showed, with status $e2e_status"
@@ -76,7 +87,25 @@ if wait_for_panel "Phillips RC6" "$!"; then
     quit_panel "stderr closed"
 fi
 
-# 2. A stall told into a pipe without a reader. The panel's writes are traced to see the line go.
+# A reader that holds the pipe open and reads nothing, and a pipe already full.
+fresh_fifo
+exec {stopped_reader}<>"$e2e_dir/unread"
+python3 -c '
+import os, sys
+fd = os.open(sys.argv[1], os.O_WRONLY | os.O_NONBLOCK)
+try:
+    while True:
+        os.write(fd, b"x" * 4096)
+except BlockingIOError:
+    pass' "$e2e_dir/unread"
+"$program" 2>"$e2e_dir/unread" &
+if wait_for_panel "Phillips RC6" "$!"; then
+    quit_panel "stderr a full pipe whose reader has stopped"
+fi
+exec {stopped_reader}<&-
+
+# 2. A stall told into a pipe without a reader. The main thread, which writes the lines, is traced
+# to see the line go.
 python3 "$(dirname "$0")/../support/stopped_box.py" "$e2e_dir/pty" "$e2e_dir/received" 170 &
 box_pid=$!
 e2e_pids+=($box_pid)
@@ -91,7 +120,7 @@ before=$(stty -F "$box" -g)
 open_unread_pipe
 # A sanitizer build's leak check cannot run under a tracer.
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
-    strace -f -qq -e trace=write -e signal=none -s 200 -o "$e2e_dir/strace" \
+    strace -qq -e trace=write -e signal=none -s 200 -o "$e2e_dir/strace" \
     "$program" 2>&$unread &
 pid=$!
 exec {unread}>&-
