@@ -106,12 +106,9 @@ exec {stopped_reader}<&-
 
 # 2. A stall told into a pipe without a reader. The main thread, which writes the lines, is traced
 # to see the line go.
-python3 "$(dirname "$0")/../support/stopped_box.py" "$e2e_dir/pty" "$e2e_dir/received" 170 &
-box_pid=$!
-e2e_pids+=($box_pid)
-e2e_wait_until "the box's pseudo-terminal" test -s "$e2e_dir/pty"
-box=$(cat "$e2e_dir/pty")
-export ZQ8_SERIAL_PORTS=$box
+e2e_start_box stopped_box.py
+box=$e2e_box
+box_pid=$e2e_box_pid
 e2e_write_settings controlport "$box" zq8lang 1
 # Settings a shell would leave on the port, which the panel changes to its own while open.
 stty -F "$box" 1200 icrnl opost onlcr icanon echo
