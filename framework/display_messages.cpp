@@ -3,12 +3,12 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "framework/diagnostics.h"
 #include "framework/no_destructor.h"
 #include "framework/open_terminals.h"
 
@@ -51,7 +51,7 @@ std::string Quoted(const char* value) {
     return quoted + "\"";
 }
 
-constexpr const char* kNoDisplay = "no display: set DISPLAY, or run under xvfb-run";
+constexpr std::string_view kNoDisplay = "no display: set DISPLAY, or run under xvfb-run";
 constexpr const char* kWhatToDo =
     ": set DISPLAY to a running X server you may use, or run under xvfb-run";
 
@@ -60,24 +60,26 @@ std::string DisplayFailure() {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (IsSet(platform) && !std::string_view(platform).starts_with("xcb")) {
-        return "zq8: cannot start the display platform " + Quoted(platform) +
+        return "cannot start the display platform " + Quoted(platform) +
                " named in QT_QPA_PLATFORM";
     }
     if (IsSet(display)) {
-        return "zq8: cannot open the X display " + Quoted(display) + kWhatToDo;
+        return "cannot open the X display " + Quoted(display) + kWhatToDo;
     }
     if (IsSet(wayland)) {
-        return "zq8: cannot open the Wayland display " + Quoted(wayland) + kWhatToDo;
+        return "cannot open the Wayland display " + Quoted(wayland) + kWhatToDo;
     }
-    return kNoDisplay;
+    return std::string(kNoDisplay);
 }
 
+// Qt's messages keep Qt's own handler and format (QT_MESSAGE_PATTERN, the journal); with SIGPIPE
+// ignored, one that nobody reads is lost like any line of the panel's.
 void Pass(QtMessageHandler handler, QtMsgType type, const QMessageLogContext& context,
           const QString& text) {
     if (handler != nullptr) {
         handler(type, context, text);
     } else {
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+        Diagnose(qFormatLogMessage(type, context, text).toStdString());
     }
 }
 
@@ -87,8 +89,7 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         if (type == QtFatalMsg) {
             // Qt found no platform it could open and would abort next; nothing has been
             // touched yet, so the process can end here at once.
-            std::fprintf(stderr, "%s\n", DisplayFailure().c_str());
-            std::fflush(stderr);
+            Diagnose(DisplayFailure());
             std::_Exit(2);
         }
         state.held.push_back(
@@ -103,9 +104,7 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         // word: it gets back the terminal settings it had before the panel opened it.
         GiveBackOpenTerminals();
         const char* display = std::getenv("DISPLAY");
-        std::fprintf(stderr, "zq8: lost the X display %s\n",
-                     Quoted(display != nullptr ? display : "").c_str());
-        std::fflush(stderr);
+        Diagnose("lost the X display " + Quoted(display != nullptr ? display : ""));
         std::_Exit(1);
     }
     Pass(state.previous, type, context, text);
@@ -118,7 +117,7 @@ void RequireDisplay() {
         return;
     }
     if (!IsSet(std::getenv("DISPLAY")) && !IsSet(std::getenv("WAYLAND_DISPLAY"))) {
-        std::fprintf(stderr, "%s\n", kNoDisplay);
+        Diagnose(kNoDisplay);
         std::exit(2);
     }
 }

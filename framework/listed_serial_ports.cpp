@@ -1,10 +1,10 @@
 // Virtual ports (pseudo-terminals, socat links) that the system does not list, given by their
 // device paths in ZQ8_SERIAL_PORTS.
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string_view>
 
+#include "framework/diagnostics.h"
 #include "framework/serial_port_private.h"
 
 namespace fw {
@@ -27,11 +27,8 @@ void ReportSkipped(std::string_view path) {
     for (char c : path) {
         shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
     }
-    std::fprintf(
-        stderr,
-        "zq8: ZQ8_SERIAL_PORTS entry \"%s\" skipped: a port name cannot hold a line break\n",
-        shown.c_str());
-    std::fflush(stderr);
+    Diagnose("ZQ8_SERIAL_PORTS entry \"" + shown +
+             "\" skipped: a port name cannot hold a line break");
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <QTimer>
 
 #include <csignal>
-#include <cstdio>
 #include <memory>
 
 #include "framework/deferred_icon_style.h"
+#include "framework/diagnostics.h"
 #include "framework/display_messages.h"
 #include "framework/exceptions.h"
 #include "framework/font_configuration.h"
@@ -57,9 +57,14 @@ void RuntimeInit() {
     if (state.users++ > 0) {
         return;
     }
+    KeepStandardDescriptorsTaken();
     // Under a file size limit a write past it fails with EFBIG, as on a full disk, and is
     // handled as any failed write (a store, a cache of the toolkit's) instead of ending the run.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A stderr line nobody reads (a pipe whose reader has gone, `zq8 2>&1 | true`) fails with
+    // EPIPE and is lost, instead of ending the run with the port still at the panel's settings.
+    // The port itself is a terminal, whose writes never raise SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     RequireDisplay();
     static int argc = 1;
     static char name[] = "zq8";
@@ -145,8 +150,7 @@ void UnhandledException(std::exception_ptr exception) {
     } catch (...) {
         line = "RuntimeException: unknown exception";
     }
-    std::fprintf(stderr, "zq8: unhandled %s\n", line.c_str());
-    std::fflush(stderr);
+    Diagnose("unhandled " + line);
     RuntimeState& state = State();
     state.failed = true;
     // Leaves every running event loop, the modal ones included.

@@ -1,9 +1,9 @@
 #include "framework/serial.h"
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 
+#include "framework/diagnostics.h"
 #include "framework/runtime.h"
 #include "framework/serial_line.h"
 #include "framework/serial_line_settings.h"
@@ -20,15 +20,13 @@ constexpr std::chrono::milliseconds kCloseDrainLimit{1000};
 // One line, the only word the program says about a port that failed; the user reads the reason
 // here (a missing dialout membership, a busy or vanished device).
 void ReportOpenFailure(const String& what, const String& reason) {
-    std::fprintf(stderr, "cannot open %s: %s\n", what.c_str(), reason.c_str());
-    std::fflush(stderr);
+    Diagnose("cannot open " + what + ": " + reason);
 }
 
 // One line when a connection goes: frames written from now on reach nothing until the port is
 // chosen again.
 void ReportLoss(const String& devicePath, const String& reason) {
-    std::fprintf(stderr, "zq8: lost %s: %s\n", devicePath.c_str(), reason.c_str());
-    std::fflush(stderr);
+    Diagnose("lost " + devicePath + ": " + reason);
 }
 
 }  // namespace
@@ -74,8 +72,7 @@ bool Serial::Open() {
     }
     // Taken from a list shown a while ago: the adapter may have been unplugged since.
     if (!IsStillListed(*port_)) {
-        std::fprintf(stderr, "zq8: the port %s is not there\n", port_->Name().c_str());
-        std::fflush(stderr);
+        Diagnose("the port " + port_->Name() + " is not there");
         return false;
     }
     const LineSettings settings =

@@ -16,11 +16,12 @@
 #include <cstring>
 #include <thread>
 
+#include "framework/diagnostics.h"
 #include "framework/open_terminals.h"
 
-// No SIGPIPE guard is needed: a descriptor stays open only once it has proved to be a terminal
-// (TIOCEXCL and the line settings succeed), and a terminal whose other end is gone fails its
-// writes with EIO rather than raising SIGPIPE.
+// A descriptor stays open only once it has proved to be a terminal (TIOCEXCL and the line
+// settings succeed), and a terminal whose other end is gone fails its writes with EIO, never
+// EPIPE. SIGPIPE, which the runtime ignores for the sake of stderr, never concerns the line.
 
 namespace fw {
 
@@ -48,15 +49,14 @@ bool HeldExclusivelyByAnother(int fd) {
 }
 
 void ReportStall(const std::string& devicePath, std::chrono::milliseconds limit) {
-    std::fprintf(stderr, "zq8: %s stalled: frames not sent within %.3g s are dropped\n",
-                 devicePath.c_str(), double(limit.count()) / 1000.0);
-    std::fflush(stderr);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3g", double(limit.count()) / 1000.0);
+    Diagnose(devicePath + " stalled: frames not sent within " + seconds + " s are dropped");
 }
 
 void ReportDroppedAtClose(const std::string& devicePath, std::size_t dropped) {
-    std::fprintf(stderr, "zq8: %s closed with %zu frame%s not sent\n", devicePath.c_str(), dropped,
-                 dropped == 1 ? "" : "s");
-    std::fflush(stderr);
+    Diagnose(devicePath + " closed with " + std::to_string(dropped) + " frame" +
+             (dropped == 1 ? "" : "s") + " not sent");
 }
 
 int MillisecondsUntil(Clock::time_point when) {

@@ -8,10 +8,10 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <string>
 #include <system_error>
 
+#include "framework/diagnostics.h"
 #include "framework/plain_file.h"
 #include "framework/settings_folder.h"
 
@@ -37,9 +37,8 @@ pid_t HolderPid(int fd) {
 }
 
 void SayUnguarded(const std::filesystem::path& file, const String& reason) {
-    std::fprintf(stderr, "zq8: cannot lock %s: %s; a second panel on it is not kept out\n",
-                 file.c_str(), reason.c_str());
-    std::fflush(stderr);
+    Diagnose("cannot lock " + file.string() + ": " + reason +
+             "; a second panel on it is not kept out");
 }
 
 enum class Outcome { kLocked, kHeldByAnother, kUnguarded };
@@ -120,8 +119,7 @@ bool LockSettingsFolder() {
             heldFd = attempt.fd;
             return true;
         case Outcome::kHeldByAnother:
-            std::fprintf(stderr, "zq8: %s\n", attempt.reason.c_str());
-            std::fflush(stderr);
+            Diagnose(attempt.reason);
             return false;
         case Outcome::kUnguarded:
             SayUnguarded(LockFile(folder), attempt.reason);

@@ -1,8 +1,7 @@
 // The main window's Open, which ties the settings, the port and the protocol together at start,
 // and its Close, which ends the run.
-#include <cstdio>
-
 #include "controls/cbkey2.h"
+#include "framework/diagnostics.h"
 #include "framework/exceptions.h"
 #include "framework/runtime.h"
 #include "framework/serial.h"
@@ -18,8 +17,7 @@ void zq8::Event_Open() {
     // Keys would send nothing without a word: an adapter unplugged since, a path no longer in
     // ZQ8_SERIAL_PORTS. The name stays stored, and the next start looks for it again.
     if (n < 0 && !stored.empty()) {
-        std::fprintf(stderr, "zq8: the stored port %s is not there\n", stored.c_str());
-        std::fflush(stderr);
+        fw::Diagnose("the stored port " + stored + " is not there");
     }
     opencontrollerport(n);
     colork(103).setcolor("red");

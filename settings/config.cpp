@@ -1,10 +1,10 @@
 #include "settings/config.h"
 
-#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "framework/diagnostics.h"
 #include "framework/files.h"
 
 namespace config {
@@ -29,16 +29,9 @@ std::set<fw::String> told;
 // The keys a full table had no pair for: a table never frees a pair, so each is told once.
 std::set<fw::String> refusedForRoom;
 
-// Byte for byte: a key or a path may hold any byte, NUL included.
-void Say(const fw::String& line) {
-    const fw::String text = "zq8: " + line + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
-}
-
 void Tell(const fw::String& failure) {
     if (told.insert(failure).second) {
-        Say(failure);
+        fw::Diagnose(failure);
     }
 }
 
@@ -150,7 +143,8 @@ void putconfig(const fw::String& key, const fw::Variant& value) {
     const std::int32_t k = findconfig(key);
     if (k == kNoFreePair) {
         if (refusedForRoom.insert(key).second) {
-            Say("not stored: no pair is free for \"" + key + "\", all 128 hold other keys");
+            fw::Diagnose("not stored: no pair is free for \"" + key +
+                         "\", all 128 hold other keys");
         }
         return;
     }

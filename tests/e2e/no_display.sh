@@ -37,10 +37,10 @@ expect() {
     fi
 }
 
-expect "no display: set DISPLAY, or run under xvfb-run"
+expect "zq8: no display: set DISPLAY, or run under xvfb-run"
 expect "zq8: cannot open the X display \":$n\": $what_to_do" DISPLAY=":$n"
 expect "zq8: cannot open the Wayland display \"wayland-zq8\": $what_to_do" WAYLAND_DISPLAY=wayland-zq8
-expect "no display: set DISPLAY, or run under xvfb-run" QT_QPA_PLATFORM=xcb
+expect "zq8: no display: set DISPLAY, or run under xvfb-run" QT_QPA_PLATFORM=xcb
 expect "zq8: cannot open the X display \":$n?\": $what_to_do" DISPLAY=":$n"$'\n'
 [ "$fail" = 0 ] || exit 1
 echo "ok: every unreachable display gave status 2 and one line, and no settings were touched"

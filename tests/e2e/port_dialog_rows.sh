@@ -44,7 +44,7 @@ e2e_wait_received_ending "02 ba 00 00 bc" || fail=1
 pick_first_port_while "$ports" "$ZQ8_SYSTEM_ROOT" remove ttyUSB1
 e2e_wait_title "$main" "ZQ8" ||
     { echo "the title is '$(xdotool getwindowname "$main")', not ZQ8" >&2; fail=1; }
-said=$(grep '^zq8: \|^cannot open ' "$e2e_dir/stderr" || true)
+said=$(grep '^zq8: ' "$e2e_dir/stderr" || true)
 [ "$said" = "zq8: the port ttyUSB1 is not there" ] ||
     { echo "stderr said '$said'" >&2; fail=1; }
 [ "$(e2e_setting controlport)" = ttyUSB1 ] || { echo "the stored port changed" >&2; fail=1; }

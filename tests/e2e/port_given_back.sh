@@ -12,7 +12,7 @@ xvfb=${e2e_pids[0]} # this run's own X server, started first
 e2e_start_box
 e2e_write_settings controlport "$e2e_box" zq8lang 1
 fail=0
-said() { grep -E '^(zq8: |cannot open )' "$1" || true; }
+said() { grep '^zq8: ' "$1" || true; }
 
 # 1. The tool holds the port; each panel quits once its window shows.
 python3 "$(dirname "$0")/../support/exclusive_holder.py" "$e2e_box" "$e2e_dir/held" \
@@ -24,7 +24,7 @@ e2e_wait_until "the tool to hold the port" test -s "$e2e_dir/held"
 install -m 755 "$program" "$e2e_dir/zq8"
 chmod 755 "$e2e_dir"
 chmod o+rw "$(readlink -f "$e2e_box")"
-in_use="cannot open $e2e_box: in use by another program"
+in_use="zq8: cannot open $e2e_box: in use by another program"
 run_panel() {
     local label=$1
     shift

@@ -91,7 +91,7 @@ expect_start() {
 
 expect_said() {
     local said
-    said=$(grep '^zq8: \|^cannot open ' "$e2e_dir/stderr.$case" || true)
+    said=$(grep '^zq8: ' "$e2e_dir/stderr.$case" || true)
     [ "$said" = "$1" ] || fail "stderr said '$said', not '$1'"
 }
 

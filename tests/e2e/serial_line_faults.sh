@@ -47,7 +47,7 @@ has_title() { [ "$(xdotool getwindowname "$1")" = "$2" ]; }
 wait_title() { wait_until has_title "$@"; }
 
 # What the program itself said on stderr, leaving out the toolkit's own warnings.
-said() { grep -E '^(zq8: |cannot open )' "$1" || true; }
+said() { grep '^zq8: ' "$1" || true; }
 
 # Clicks at a point of a window, in that window's coordinates. Each click is followed by a wait
 # for the state it brings, or by handled_so_far where it brings none to see.
@@ -84,7 +84,7 @@ power="02 ba 15 00 d1"
 sirc="03 b1 01 06 00 bb"
 one="02 ba 00 00 bc"
 lost="zq8: lost $box: hung up"
-in_use="cannot open $box: in use by another program"
+in_use="zq8: cannot open $box: in use by another program"
 
 # 1. The box goes away under an open port, and comes back.
 start_box "$e2e_dir/first.rec"

@@ -8,12 +8,9 @@ program=$1
 presses=20000
 
 e2e_start_display
-python3 "$(dirname "$0")/../support/stopped_box.py" "$e2e_dir/pty" "$e2e_dir/received" 170 &
-box_pid=$!
-e2e_pids+=($box_pid)
-e2e_wait_until "the box's pseudo-terminal" test -s "$e2e_dir/pty"
-box=$(cat "$e2e_dir/pty")
-export ZQ8_SERIAL_PORTS=$box
+e2e_start_box stopped_box.py
+box=$e2e_box
+box_pid=$e2e_box_pid
 e2e_write_settings controlport "$box" zq8lang 1
 e2e_start_panel "Phillips RC6" "$program"
 pid=$e2e_panel

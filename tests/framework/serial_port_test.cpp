@@ -224,7 +224,7 @@ TEST(SerialPortUserTest, AnOrdinaryUserSeesThePortsAndOpeningOneSaysWhyItDoesNot
     EXPECT_EQ(child.Wait(), 0);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "ttyS0 ttyS2 ttyUSB0 not opened");
-    EXPECT_EQ(err, "cannot open " + (system.Root() / "dev/ttyUSB0").string() + ": " +
+    EXPECT_EQ(err, "zq8: cannot open " + (system.Root() / "dev/ttyUSB0").string() + ": " +
                        std::strerror(EACCES) + "\n");
 }
 

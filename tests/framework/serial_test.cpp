@@ -148,7 +148,7 @@ TEST(SerialPortListTest, IndexOffTheListGivesAPortThatDoesNotOpen) {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(serial.Open()) << index;
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(said.rfind("cannot open ", 0), 0u) << said;
+        EXPECT_EQ(said.rfind("zq8: cannot open ", 0), 0u) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         serial.Write(Bytes({0x02, 0xBA, 0x0C, 0x00, 0xC8}));
         serial.Close();
@@ -178,7 +178,7 @@ TEST(SerialOpenFailureTest, OneLineNamesThePathAndTheSystemsReason) {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(serial.Open()) << c.path;
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "cannot open " + c.path + ": " + std::strerror(c.error) + "\n");
+                  "zq8: cannot open " + c.path + ": " + std::strerror(c.error) + "\n");
         serial.Write("still runs");
         serial.Close();
     }
@@ -403,7 +403,7 @@ TEST_F(SerialTest, APortAnotherControlHoldsIsInUseAndLeftAsItsHolderSetIt) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(other.Open());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "cannot open " + box.SlavePath() + ": in use by another program\n");
+              "zq8: cannot open " + box.SlavePath() + ": in use by another program\n");
     EXPECT_FALSE(other.IsOpen());
     EXPECT_TRUE(zq8test::IsExclusive(box.SlaveFd()));
     EXPECT_TRUE(zq8test::ReadTtySettings(box.SlaveFd()) == held);
@@ -423,7 +423,7 @@ TEST_F(SerialTest, APortAnotherControlHoldsIsInUseAndLeftAsItsHolderSetIt) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(OpenBox());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "cannot open " + box.SlavePath() + ": in use by another program\n");
+              "zq8: cannot open " + box.SlavePath() + ": in use by another program\n");
     const std::string next = Bytes({0x03, 0xB1, 0x01, 0x05, 0x00, 0xBA});
     other.Write(next);
     EXPECT_EQ(box.ReadExactly(next.size(), kReadTimeout), next);
@@ -437,7 +437,8 @@ TEST_F(SerialTest, APortAnotherControlHoldsIsInUseAndLeftAsItsHolderSetIt) {
 TEST_F(SerialTest, APortHeldByALockOrTheExclusiveFlagAloneIsInUseForRootAndAnOrdinaryUser) {
     ApplyCodes(serial, ControlCodes{.baud = 0});
     zq8test::GiveToOrdinaryUser(box.SlavePath());
-    const std::string inUse = "cannot open " + box.SlavePath() + ": in use by another program\n";
+    const std::string inUse =
+        "zq8: cannot open " + box.SlavePath() + ": in use by another program\n";
     const struct {
         const char* label;
         unsigned long take;
@@ -563,12 +564,12 @@ TEST_F(SerialTest, AsAnOrdinaryUserAPortWithoutAccessOrHeldIsRefusedSayingWhy) {
 
     std::filesystem::permissions(device, std::filesystem::perms::none);
     EXPECT_EQ(openAsOrdinaryUser(),
-              "cannot open " + box.SlavePath() + ": " + std::strerror(EACCES) + "\n");
+              "zq8: cannot open " + box.SlavePath() + ": " + std::strerror(EACCES) + "\n");
 
     std::filesystem::permissions(device, std::filesystem::perms(0666));
     ASSERT_TRUE(OpenBox());
     EXPECT_EQ(openAsOrdinaryUser(),
-              "cannot open " + box.SlavePath() + ": in use by another program\n");
+              "zq8: cannot open " + box.SlavePath() + ": in use by another program\n");
     const std::string frame = Bytes({0x02, 0xBA, 0x0C, 0x00, 0xC8});
     serial.Write(frame);
     EXPECT_EQ(box.ReadExactly(frame.size(), kReadTimeout), frame);

@@ -245,7 +245,7 @@ TEST_F(PortTest, APortThatFailsAfterAnotherLeavesBothClosedAndTheOldNameStored) 
     testing::internal::CaptureStderr();
     window->opencontrollerport(Listed(1));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "cannot open " + missing + ": " + std::strerror(ENOENT) + "\n");
+              "zq8: cannot open " + missing + ": " + std::strerror(ENOENT) + "\n");
     window->cmdout(0x0C);
     EXPECT_EQ(window->Title(), "ZQ8");
     EXPECT_EQ(StoredControlPort(), box.SlavePath());

@@ -79,7 +79,7 @@ TEST_P(StoredPortTest, IsOpenedAgainWhenThereAndSaysWhyWhenNot) {
     } else if (c.said == "not there") {
         EXPECT_EQ(err, "zq8: the stored port " + stored + " is not there\n");
     } else {
-        EXPECT_EQ(err, "cannot open " + stored + ": " + std::strerror(ENOENT) + "\n");
+        EXPECT_EQ(err, "zq8: cannot open " + stored + ": " + std::strerror(ENOENT) + "\n");
     }
 
     // The protocol's title, as after every start with protocol 0.

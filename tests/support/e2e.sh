@@ -162,10 +162,11 @@ e2e_wait_popups() {
 
 # Starts the pseudo-terminal that stands in for the controller box, exports its device path as
 # the only extra port (ZQ8_SERIAL_PORTS) and sets e2e_box to it. Its bytes go to
-# $e2e_dir/received; e2e_stop_box makes that record whole.
+# $e2e_dir/received; e2e_stop_box makes that record whole. Given stopped_box.py, the box reads
+# nothing until sent SIGUSR1.
 e2e_start_box() {
-    python3 "$(dirname "${BASH_SOURCE[0]}")/pty_recorder.py" "$e2e_dir/pty" "$e2e_dir/received" \
-        170 &
+    local box=${1:-pty_recorder.py}
+    python3 "$(dirname "${BASH_SOURCE[0]}")/$box" "$e2e_dir/pty" "$e2e_dir/received" 170 &
     e2e_box_pid=$!
     e2e_pids+=($e2e_box_pid)
     # The recorder names its device side only once the line is open.

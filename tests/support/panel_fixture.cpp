@@ -84,7 +84,7 @@ std::string PanelTest::PanelsOwnLines(const std::string& err) {
     std::istringstream in(err);
     std::string own;
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("zq8: ", 0) == 0 || line.rfind("cannot open ", 0) == 0) {
+        if (line.rfind("zq8: ", 0) == 0) {
             own += line + "\n";
         }
     }
