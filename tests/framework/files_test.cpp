@@ -545,7 +545,10 @@ TEST(TextOutputStream, LeavesAFileNoOneMayWriteAloneForRootAndAnOrdinaryUser) {
                          std::to_string(int(c.mode)));
             fs::remove_all(SettingsFolder());
             WriteBytes(SettingsFile(), "old\n");
-            zq8test::GiveToOrdinaryUser(SettingsFolder());
+            // Root uses no folder of another user's.
+            if (!asRoot) {
+                zq8test::GiveToOrdinaryUser(SettingsFolder());
+            }
             zq8test::GiveToOrdinaryUser(SettingsFile());
             fs::permissions(SettingsFile(), c.mode);
 
