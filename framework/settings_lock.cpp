@@ -28,7 +28,7 @@ constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
 // written it yet).
 pid_t HolderPid(int fd) {
     char text[32] = {};
-    const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
+    const ssize_t got = RetryInterrupted([&] { return ::pread(fd, text, sizeof text - 1, 0); });
     long pid = 0;
     if (got <= 0 || std::from_chars(text, text + got, pid).ec != std::errc() || pid <= 0 ||
         pid > 0x7fffffff) {

@@ -4,7 +4,9 @@
 # dangling link, the folder taken away mid-run, a second panel on the same folder, a relative
 # XDG_CONFIG_HOME, the pending file of a killed run, a file of a million lines, a line of 10 MB,
 # bytes that are not UTF-8, NUL bytes, reads that fail, a byte order mark, a full table, 10 GB
-# without a line end, the folder removed or renamed under the panel, a file size limit. Every run
+# without a line end, the folder removed or renamed under the panel, a file size limit, folders
+# another user can write (theirs, writable by all, a shared group), a link at the folder, a name
+# in the way of the new file, and calls interrupted by a signal. Every run
 # starts (its window shows, Ctrl+Q ends it with status 0), except a second panel, which ends at
 # once with status 1. A store that cannot write
 # says so once on stderr, naming the file and the reason. Nothing hangs (every wait is bounded)
@@ -529,8 +531,8 @@ else
     # 29 and 30. A group-writable folder: refused where the group has a member besides its
     # owner, used where it has none. The groups are this run's own, gone when it ends.
     shared_group="zq8-shared-$$" private_group="zq8-private-$$"
-    groupadd "$shared_group" && groupadd "$private_group"
     trap 'groupdel "$shared_group" 2>/dev/null; groupdel "$private_group" 2>/dev/null; e2e_cleanup' EXIT
+    groupadd "$shared_group" && groupadd "$private_group"
     gpasswd -a nobody "$shared_group" >/dev/null
     for group in "$shared_group" "$private_group"; do
         new_case "group_writable_$group"
