@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "framework/interrupted.h"
 #include "framework/plain_file.h"
 
 namespace fw {
@@ -15,19 +16,15 @@ namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
 
-std::filesystem::path FolderOf(const std::filesystem::path& target) {
-    const std::filesystem::path folder = target.parent_path();
-    return folder.empty() ? std::filesystem::path(".") : folder;
+// The new file's hidden name beside the target, until it is renamed over it.
+String PendingName(const String& target) {
+    return "." + target + ".new";
 }
 
-// The new file's hidden name beside target, until it is renamed over it.
-std::filesystem::path PendingPath(const std::filesystem::path& target) {
-    return FolderOf(target) / ("." + target.filename().string() + ".new");
-}
-
-// Gives the unnamed file at fd a name; -1 with errno on failure.
-int LinkUnnamed(int fd, const std::filesystem::path& name) {
-    if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+// Gives the unnamed file at fd a name in folder; -1 with errno on failure.
+int LinkUnnamed(int fd, int folder, const String& name) {
+    if (RetryInterrupted([&] { return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH); }) ==
+        0) {
         return 0;
     }
     if (errno == EEXIST) {
@@ -35,15 +32,14 @@ int LinkUnnamed(int fd, const std::filesystem::path& name) {
     }
     // Kernels that keep linking by descriptor to privileged users take the path in /proc.
     const String viaProc = "/proc/self/fd/" + std::to_string(fd);
-    return ::linkat(AT_FDCWD, viaProc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    return RetryInterrupted([&] {
+        return ::linkat(AT_FDCWD, viaProc.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);
+    });
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t put = RetryInterrupted([&] { return ::write(fd, data, size); });
         if (put <= 0) {
             if (put == 0) {
                 errno = EIO;
@@ -59,42 +55,44 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 // The old file is overwritten: room is reserved first, so that a full disk fails before any of
 // its bytes change, and the new end is set last, so that a cut leaves the new lines first.
 bool RewriteInPlace(int fd, const String& bytes, String& reason) {
+    const auto size = static_cast<off_t>(bytes.size());
     if (!bytes.empty() &&
-        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+        RetryInterrupted([&] { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size); }) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS) {
         reason = SystemReason(errno);
         return false;
     }
     if (::lseek(fd, 0, SEEK_SET) != 0 || !WriteAll(fd, bytes.data(), bytes.size()) ||
-        ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0) {
+        RetryInterrupted([&] { return ::ftruncate(fd, size); }) != 0 ||
+        RetryInterrupted([&] { return ::fsync(fd); }) != 0) {
         reason = SystemReason(errno);
         return false;
     }
     return true;
 }
 
-bool ReadWhole(const std::filesystem::path& path, String& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool ReadWhole(int folder, const String& name, String& bytes) {
+    const int fd =
+        RetryInterrupted([&] { return ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC); });
     if (fd < 0) {
         return false;
     }
     char chunk[kChunk];
     ssize_t got = 0;
-    while ((got = ::read(fd, chunk, sizeof chunk)) != 0) {
-        if (got < 0 && errno != EINTR) {
-            ::close(fd);
-            return false;
-        }
-        bytes.append(chunk, static_cast<std::size_t>(got > 0 ? got : 0));
+    while ((got = RetryInterrupted([&] { return ::read(fd, chunk, sizeof chunk); })) > 0) {
+        bytes.append(chunk, static_cast<std::size_t>(got));
     }
+    const int error = errno;
     ::close(fd);
-    return true;
+    errno = error;
+    return got == 0;
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolder(int folder) {
+    const int fd =
+        RetryInterrupted([&] { return ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd >= 0) {
-        ::fsync(fd);
+        RetryInterrupted([&] { return ::fsync(fd); });
         ::close(fd);
     }
 }
@@ -104,19 +102,48 @@ void SyncFolder(const std::filesystem::path& folder) {
 std::unique_ptr<FileReplacement> FileReplacement::Begin(const std::filesystem::path& target,
                                                         const struct stat* old, String& reason,
                                                         Pending pending) {
-    const std::filesystem::path name = PendingPath(target);
-    // What a killed run left under the name goes now.
-    ::unlink(name.c_str());
+    const std::filesystem::path folder =
+        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    const int fd =
+        RetryInterrupted([&] { return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0) {
+        reason = SystemReason(errno);
+        return nullptr;
+    }
+    return Begin(Place{std::make_shared<Folder>(fd, folder), target.filename().string()}, old,
+                 reason, pending);
+}
+
+std::unique_ptr<FileReplacement> FileReplacement::Begin(const Place& target, const struct stat* old,
+                                                        String& reason, Pending pending) {
+    const int folder = target.folder->Fd();
+    const String name = PendingName(target.name);
+    // What a killed run left under the name goes now; what cannot go is named when it is in
+    // the way.
+    String inTheWay;
+    if (RetryInterrupted([&] { return ::unlinkat(folder, name.c_str(), 0); }) != 0 &&
+        errno != ENOENT) {
+        inTheWay = (target.folder->Path() / name).string() +
+                   " is in the way and cannot be removed: " + SystemReason(errno);
+    }
     bool named = false;
     int fd = -1;
     if (pending == Pending::kUnnamedWherePossible) {
-        fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        fd = RetryInterrupted(
+            [&] { return ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666); });
     }
     // File systems without unnamed files say so in one of these ways.
     if (fd < 0 &&
         (pending == Pending::kNamed || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         named = true;
-        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = RetryInterrupted([&] {
+            return ::openat(folder, name.c_str(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        });
+        if (fd < 0 && errno == EEXIST && !inTheWay.empty()) {
+            reason = inTheWay;
+            return nullptr;
+        }
     }
     if (fd < 0) {
         // Only a folder the user cannot write leaves the target's own rewrite as the way.
@@ -129,23 +156,28 @@ std::unique_ptr<FileReplacement> FileReplacement::Begin(const std::filesystem::p
     // The new file takes the old one's owner and access rights, as a rewrite in place would
     // keep them; an owner the user may not give is left as it is.
     if (old != nullptr) {
-        [[maybe_unused]] const int owned = ::fchown(fd, old->st_uid, old->st_gid);
-        ::fchmod(fd, old->st_mode & 07777);
+        [[maybe_unused]] const int owned =
+            RetryInterrupted([&] { return ::fchown(fd, old->st_uid, old->st_gid); });
+        RetryInterrupted([&] { return ::fchmod(fd, old->st_mode & 07777); });
     }
-    return std::unique_ptr<FileReplacement>(
+    auto replacement = std::unique_ptr<FileReplacement>(
         new FileReplacement(Way::kBeside, fd, target, name, named));
+    replacement->inTheWay_ = std::move(inTheWay);
+    return replacement;
 }
 
-std::unique_ptr<FileReplacement> FileReplacement::BeginInPlace(const std::filesystem::path& target,
+std::unique_ptr<FileReplacement> FileReplacement::BeginInPlace(const Place& target,
                                                                String& reason) {
-    const int fd =
-        ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = RetryInterrupted([&] {
+        return ::openat(target.folder->Fd(), target.name.c_str(),
+                        O_WRONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    });
     if (fd < 0) {
         reason = SystemReason(errno);
         return nullptr;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || NotAPlainFile(info.st_mode)) {
+    if (RetryInterrupted([&] { return ::fstat(fd, &info); }) != 0 || NotAPlainFile(info.st_mode)) {
         reason = NotAPlainFile(info.st_mode).value_or(SystemReason(errno));
         ::close(fd);
         return nullptr;
@@ -154,8 +186,7 @@ std::unique_ptr<FileReplacement> FileReplacement::BeginInPlace(const std::filesy
         new FileReplacement(Way::kInPlace, fd, target, {}, false));
 }
 
-FileReplacement::FileReplacement(Way way, int fd, std::filesystem::path target,
-                                 std::filesystem::path pending, bool named)
+FileReplacement::FileReplacement(Way way, int fd, Place target, String pending, bool named)
     : way_(way), fd_(fd), target_(std::move(target)), pending_(std::move(pending)), named_(named) {}
 
 FileReplacement::~FileReplacement() {
@@ -163,7 +194,7 @@ FileReplacement::~FileReplacement() {
         ::close(fd_);
     }
     if (named_) {
-        ::unlink(pending_.c_str());
+        RetryInterrupted([&] { return ::unlinkat(target_.folder->Fd(), pending_.c_str(), 0); });
     }
 }
 
@@ -190,27 +221,31 @@ bool FileReplacement::Commit(String& reason) {
 }
 
 bool FileReplacement::RenameOverTarget(String& reason) {
+    const int folder = target_.folder->Fd();
     // Only a file that is complete on the disk may take the old one's place.
-    if (::fsync(fd_) != 0) {
+    if (RetryInterrupted([&] { return ::fsync(fd_); }) != 0) {
         reason = SystemReason(errno);
         return false;
     }
     if (!named_) {
-        if (LinkUnnamed(fd_, pending_) != 0) {
-            reason = SystemReason(errno);
+        if (LinkUnnamed(fd_, folder, pending_) != 0) {
+            reason = errno == EEXIST && !inTheWay_.empty() ? inTheWay_ : SystemReason(errno);
             return false;
         }
         named_ = true;
     }
+    // The file is on the disk already: an interrupted close has closed it all the same.
     const int closed = ::close(fd_);
     fd_ = -1;
-    if (closed != 0) {
+    if (closed != 0 && errno != EINTR) {
         reason = SystemReason(errno);
         return false;
     }
-    if (::rename(pending_.c_str(), target_.c_str()) == 0) {
+    if (RetryInterrupted([&] {
+            return ::renameat(folder, pending_.c_str(), folder, target_.name.c_str());
+        }) == 0) {
         named_ = false;
-        SyncFolder(FolderOf(target_));
+        SyncFolder(folder);
         return true;
     }
     // A file mounted on its own cannot be renamed over, only written.
@@ -222,7 +257,7 @@ bool FileReplacement::RenameOverTarget(String& reason) {
 }
 
 bool FileReplacement::RewriteTargetFromPending(String& reason) {
-    if (!ReadWhole(pending_, held_)) {
+    if (!ReadWhole(target_.folder->Fd(), pending_, held_)) {
         reason = SystemReason(errno);
         return false;
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "framework/object.h"
+#include "framework/plain_file.h"
 
 namespace fw {
 
@@ -23,7 +24,13 @@ public:
     // left by a run killed between naming its file and the rename: it is replaced. Where no file
     // can be made beside the target (a folder the user cannot write) an existing target is
     // rewritten in place at the commit instead. `old` is the target's state, nullptr when there
-    // is none yet. nullptr, with the system's reason, when neither way is open.
+    // is none yet. nullptr, with the system's reason, when neither way is open. Every file
+    // operation is made relative to the target's folder, held open: a folder renamed or
+    // replaced meanwhile is never written through.
+    static std::unique_ptr<FileReplacement> Begin(const Place& target, const struct stat* old,
+                                                  String& reason,
+                                                  Pending pending = Pending::kUnnamedWherePossible);
+    // The same for the file at target, its folder opened by its path.
     static std::unique_ptr<FileReplacement> Begin(const std::filesystem::path& target,
                                                   const struct stat* old, String& reason,
                                                   Pending pending = Pending::kUnnamedWherePossible);
@@ -42,19 +49,20 @@ public:
 private:
     enum class Way { kBeside, kInPlace };
 
-    FileReplacement(Way way, int fd, std::filesystem::path target, std::filesystem::path pending,
-                    bool named);
-    static std::unique_ptr<FileReplacement> BeginInPlace(const std::filesystem::path& target,
-                                                         String& reason);
+    FileReplacement(Way way, int fd, Place target, String pending, bool named);
+    static std::unique_ptr<FileReplacement> BeginInPlace(const Place& target, String& reason);
     bool RenameOverTarget(String& reason);
     bool RewriteTargetFromPending(String& reason);
 
     Way way_;
     int fd_;
-    std::filesystem::path target_;
-    std::filesystem::path pending_;
+    Place target_;
+    // The new file's name in the target's folder.
+    String pending_;
     // Whether pending_ names the new file on the disk, to be removed unless it was renamed.
     bool named_;
+    // Why a file a killed run left under the pending name is still there, when it is.
+    String inTheWay_;
     // In place, nothing touches the target before Commit: the bytes wait here.
     String held_;
     bool failed_ = false;

@@ -1,58 +1,61 @@
 #include "framework/files.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-
-#include "framework/settings_folder.h"
+#include "framework/interrupted.h"
 #include "framework/settings_lock.h"
 
 namespace fw {
 
-std::filesystem::path SettingsFolder() {
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    if (configHome != nullptr && *configHome == '/') {
-        return std::filesystem::path(configHome) / "zq8";
+namespace {
+
+// The folder, or nullptr with the reason why it cannot be used.
+std::shared_ptr<const Folder> Usable(const SettingsFolderAccess& access, String& reason) {
+    if (!access.folder) {
+        reason = access.refusal.empty() ? SystemReason(access.error) : access.refusal;
     }
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
-        const passwd* user = ::getpwuid(::getuid());
-        home = user != nullptr ? user->pw_dir : nullptr;
-    }
-    if (home == nullptr || *home == '\0') {
-        return {};
-    }
-    return std::filesystem::path(home) / ".config" / "zq8";
+    return access.folder;
+}
+
+}  // namespace
+
+FolderItem::FolderItem(String name)
+    : name_(std::move(name)), path_((SettingsFolder() / name_).string()) {}
+
+String FolderItem::Refusal() const {
+    return OpenSettingsFolder(MakeMissing::kNo).refusal;
 }
 
 bool FolderItem::Exists() const {
+    const SettingsFolderAccess access = OpenSettingsFolder(MakeMissing::kNo);
     struct stat info {};
-    return ::stat(path_.c_str(), &info) == 0;
+    return access.folder != nullptr &&
+           RetryInterrupted(
+               [&] { return ::fstatat(access.folder->Fd(), name_.c_str(), &info, 0); }) == 0;
 }
 
 std::shared_ptr<TextInputStream> FolderItem::OpenAsTextFile() {
     lastError_.clear();
-    return TextInputStream::Open(path_, lastError_);
+    auto folder = Usable(OpenSettingsFolder(MakeMissing::kNo), lastError_);
+    return folder ? TextInputStream::Open(Place{std::move(folder), name_}, lastError_) : nullptr;
 }
 
 std::shared_ptr<TextOutputStream> FolderItem::CreateTextFile() {
     lastError_.clear();
-    // A store makes a folder removed or renamed since the start anew: the lock comes first, so
-    // that no second panel starts on it beside this one.
-    if (!KeepSettingsFolderLocked(lastError_)) {
+    // A folder removed or renamed since the start is made anew, and checked as any other.
+    auto folder = Usable(OpenSettingsFolder(MakeMissing::kYes), lastError_);
+    // The lock comes first, so that no second panel starts on a new folder beside this one.
+    if (!folder || !KeepSettingsFolderLocked(*folder, lastError_)) {
         return nullptr;
     }
-    return TextOutputStream::Create(path_, lastError_);
+    return TextOutputStream::Create(Place{std::move(folder), name_}, lastError_);
 }
 
 std::shared_ptr<FolderItem> GetFolderItem(const String& name) {
-    const std::filesystem::path folder = SettingsFolder();
-    if (folder.empty()) {
+    if (SettingsFolder().empty()) {
         return nullptr;
     }
-    return std::make_shared<FolderItem>((folder / name).string());
+    return std::make_shared<FolderItem>(name);
 }
 
 }  // namespace fw

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "framework/object.h"
+#include "framework/plain_file.h"
+#include "framework/settings_folder.h"
 
 namespace fw {
 
@@ -23,8 +25,9 @@ public:
     // The longest line kept: the rest of a longer one is skipped up to its line end.
     static constexpr std::size_t kMaxLine = std::size_t{1} << 20;
 
-    // The stream on the plain file at path, or nullptr with the reason in `reason`.
-    static std::shared_ptr<TextInputStream> Open(const String& path, String& reason);
+    // The stream on the plain file at place (a link there followed), or nullptr with the reason
+    // in `reason`.
+    static std::shared_ptr<TextInputStream> Open(const Place& place, String& reason);
 
     explicit TextInputStream(int fd);
     TextInputStream(const TextInputStream&) = delete;
@@ -68,11 +71,11 @@ private:
 // the user cannot write, a file mounted on its own) the commit rewrites the target in place.
 class TextOutputStream {
 public:
-    // The stream that will replace the file at path, or nullptr with the reason in `reason`. A
-    // link at path is kept: the file it leads to is replaced, or created when it is not there
+    // The stream that will replace the file at place, or nullptr with the reason in `reason`. A
+    // link there is kept: the file it leads to is replaced, or created when it is not there
     // yet. A file the user may not write is refused, even where the folder would allow
     // replacing it, and so is a file that no one may write, even for root.
-    static std::shared_ptr<TextOutputStream> Create(const String& path, String& reason);
+    static std::shared_ptr<TextOutputStream> Create(const Place& place, String& reason);
 
     explicit TextOutputStream(std::unique_ptr<FileReplacement> replacement);
     TextOutputStream(const TextOutputStream&) = delete;
@@ -96,23 +99,30 @@ private:
     String failure_;
 };
 
-// A file reached by name.
+// A file reached by name in the settings folder. Each operation opens the folder once and checks
+// it through its descriptor, and a stream reads or writes relative to that descriptor alone:
+// whatever is put at the folder's path afterwards is not read or written through it.
 class FolderItem {
 public:
-    explicit FolderItem(String path) : path_(std::move(path)) {}
+    explicit FolderItem(String name);
 
     const String& Path() const { return path_; }
+    // Why the settings folder is not used (another user can write it): a whole sentence, empty
+    // when it is used. Nothing is then read or written there.
+    String Refusal() const;
     bool Exists() const;
     // nullptr when the file cannot be read; LastError() then says why.
     std::shared_ptr<TextInputStream> OpenAsTextFile();
     // A stream that makes a new file or replaces the old one at its commit; nullptr when the
-    // file cannot be written, LastError() then saying why. Creates the file's folder when
-    // missing.
+    // file cannot be written, LastError() then saying why. Makes the settings folder when it
+    // was missing, checks it as above, and takes the lock on it anew where it is not the one the
+    // run holds.
     std::shared_ptr<TextOutputStream> CreateTextFile();
     // Why the last open or create of this item failed; empty when it worked.
     const String& LastError() const { return lastError_; }
 
 private:
+    String name_;
     String path_;
     String lastError_;
 };

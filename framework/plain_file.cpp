@@ -1,11 +1,14 @@
 #include "framework/plain_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
 #include <vector>
+
+#include "framework/interrupted.h"
 
 namespace fw {
 
@@ -35,20 +38,37 @@ std::optional<String> NotAPlainFile(mode_t mode) {
     return String(kind) + ", not a plain file";
 }
 
-std::optional<std::filesystem::path> FinalTarget(const std::filesystem::path& path) {
-    std::filesystem::path at = path;
+std::optional<Place> FinalPlace(const Place& place) {
+    Place at = place;
     std::vector<char> text(PATH_MAX);
     for (int hop = 0; hop <= kMaxLinks; ++hop) {
         struct stat info {};
-        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        if (RetryInterrupted([&] {
+                return ::fstatat(at.folder->Fd(), at.name.c_str(), &info, AT_SYMLINK_NOFOLLOW);
+            }) != 0 ||
+            !S_ISLNK(info.st_mode)) {
             return at;
         }
-        const ssize_t length = ::readlink(at.c_str(), text.data(), text.size());
+        const ssize_t length = RetryInterrupted([&] {
+            return ::readlinkat(at.folder->Fd(), at.name.c_str(), text.data(), text.size());
+        });
         if (length < 0) {
             return at;
         }
         // A relative link names a place beside the link itself.
-        at = at.parent_path() / std::filesystem::path(String(text.data(), std::size_t(length)));
+        const std::filesystem::path named(String(text.data(), std::size_t(length)));
+        const std::filesystem::path where = named.parent_path();
+        const String leaf = named.filename().empty() ? "." : named.filename().string();
+        if (!where.empty()) {
+            const int fd = RetryInterrupted([&] {
+                return ::openat(at.folder->Fd(), where.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            });
+            if (fd < 0) {
+                return std::nullopt;
+            }
+            at.folder = std::make_shared<Folder>(fd, at.folder->Path() / where);
+        }
+        at.name = leaf;
     }
     errno = ELOOP;
     return std::nullopt;

@@ -5,9 +5,11 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "framework/object.h"
+#include "framework/settings_folder.h"
 
 namespace fw {
 
@@ -16,8 +18,18 @@ String SystemReason(int error);
 // Why a file of this mode is neither read nor replaced; nothing for a plain file. A FIFO would
 // block, a device could be read for ever or turned into a plain file.
 std::optional<String> NotAPlainFile(mode_t mode);
-// Where the chain of links at path ends: the file that reading or writing through path reaches,
-// or would create. path itself when it is no link; nothing, with errno set, for a loop of links.
-std::optional<std::filesystem::path> FinalTarget(const std::filesystem::path& path);
+// A name in a folder held open.
+struct Place {
+    std::shared_ptr<const Folder> folder;
+    String name;
+
+    std::filesystem::path Path() const { return folder->Path() / name; }
+};
+
+// Where the chain of links at name in folder ends: the file that reading or writing through it
+// reaches, or would create, each link read relative to the folder it lies in. The place itself
+// when it is no link; nothing, with errno set, for a loop of links or a folder on the way that
+// cannot be opened.
+std::optional<Place> FinalPlace(const Place& place);
 
 }  // namespace fw

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "framework/diagnostics.h"
+#include "framework/interrupted.h"
 #include "framework/plain_file.h"
 #include "framework/settings_folder.h"
 
@@ -27,7 +28,7 @@ constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
 // written it yet).
 pid_t HolderPid(int fd) {
     char text[32] = {};
-    const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
+    const ssize_t got = RetryInterrupted([&] { return ::pread(fd, text, sizeof text - 1, 0); });
     long pid = 0;
     if (got <= 0 || std::from_chars(text, text + got, pid).ec != std::errc() || pid <= 0 ||
         pid > 0x7fffffff) {
@@ -49,20 +50,23 @@ struct Attempt {
     String reason;
 };
 
+constexpr const char* kLockName = ".zq8.lock";
+
 std::filesystem::path LockFile(const std::filesystem::path& folder) {
-    return folder / ".zq8.lock";
+    return folder / kLockName;
 }
 
-// Takes the lock in folder, making the folder when it is missing.
-Attempt TakeLock(const std::filesystem::path& folder) {
-    std::error_code ignored;  // the lock file's creation below gives the reason
-    std::filesystem::create_directories(folder, ignored);
-    const std::filesystem::path file = LockFile(folder);
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0644);
+int OpenLockFile(const Folder& folder, int flags) {
+    return RetryInterrupted([&] { return ::openat(folder.Fd(), kLockName, flags, 0644); });
+}
+
+// Takes the lock in folder.
+Attempt TakeLock(const Folder& folder) {
+    int fd = OpenLockFile(folder, O_RDWR | O_CREAT | kOpenFlags);
     // A lock file the user may only read still takes a lock.
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
         const int refused = errno;
-        fd = ::open(file.c_str(), O_RDONLY | kOpenFlags);
+        fd = OpenLockFile(folder, O_RDONLY | kOpenFlags);
         // No lock file to read: the reason is that none could be made.
         if (fd < 0 && errno == ENOENT) {
             errno = refused;
@@ -72,12 +76,12 @@ Attempt TakeLock(const std::filesystem::path& folder) {
         return {Outcome::kUnguarded, -1, SystemReason(errno)};
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || NotAPlainFile(info.st_mode)) {
+    if (RetryInterrupted([&] { return ::fstat(fd, &info); }) != 0 || NotAPlainFile(info.st_mode)) {
         const String reason = NotAPlainFile(info.st_mode).value_or(SystemReason(errno));
         ::close(fd);
         return {Outcome::kUnguarded, -1, reason};
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (RetryInterrupted([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0) {
         const int error = errno;
         if (error != EWOULDBLOCK) {
             ::close(fd);
@@ -87,21 +91,25 @@ Attempt TakeLock(const std::filesystem::path& folder) {
         ::close(fd);
         const std::string who = holder != 0 ? " (pid " + std::to_string(holder) + ")" : "";
         return {Outcome::kHeldByAnother, -1,
-                "another panel" + who + " is already running on " + folder.string()};
+                "another panel" + who + " is already running on " + folder.Path().string()};
     }
     // Under a file size limit of 0 the pid cannot be written: the lock holds all the same.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) {
-        [[maybe_unused]] const ssize_t put = ::pwrite(fd, pid.data(), pid.size(), 0);
+    if (RetryInterrupted([&] { return ::ftruncate(fd, 0); }) == 0) {
+        [[maybe_unused]] const ssize_t put =
+            RetryInterrupted([&] { return ::pwrite(fd, pid.data(), pid.size(), 0); });
     }
     return {Outcome::kLocked, fd, {}};
 }
 
 // Whether the lock file in folder is the one this run holds.
-bool HeldThere(const std::filesystem::path& folder) {
+bool HeldThere(const Folder& folder) {
     struct stat held {};
     struct stat there {};
-    return ::fstat(heldFd, &held) == 0 && ::lstat(LockFile(folder).c_str(), &there) == 0 &&
+    return RetryInterrupted([&] { return ::fstat(heldFd, &held); }) == 0 &&
+           RetryInterrupted([&] {
+               return ::fstatat(folder.Fd(), kLockName, &there, AT_SYMLINK_NOFOLLOW);
+           }) == 0 &&
            held.st_dev == there.st_dev && held.st_ino == there.st_ino;
 }
 
@@ -109,11 +117,20 @@ bool HeldThere(const std::filesystem::path& folder) {
 
 bool LockSettingsFolder() {
     UnlockSettingsFolder();
-    const std::filesystem::path folder = SettingsFolder();
-    if (folder.empty()) {
+    const std::filesystem::path path = SettingsFolder();
+    if (path.empty()) {
         return true;  // no settings at all: the store says so
     }
-    Attempt attempt = TakeLock(folder);
+    const SettingsFolderAccess access = OpenSettingsFolder(MakeMissing::kYes);
+    // Another user's folder is not locked either: the store's loading says why it is not used.
+    if (!access.refusal.empty()) {
+        return true;
+    }
+    if (!access.folder) {
+        SayUnguarded(LockFile(path), SystemReason(access.error));
+        return true;
+    }
+    Attempt attempt = TakeLock(*access.folder);
     switch (attempt.outcome) {
         case Outcome::kLocked:
             heldFd = attempt.fd;
@@ -122,15 +139,14 @@ bool LockSettingsFolder() {
             Diagnose(attempt.reason);
             return false;
         case Outcome::kUnguarded:
-            SayUnguarded(LockFile(folder), attempt.reason);
+            SayUnguarded(LockFile(path), attempt.reason);
             return true;
     }
     return true;
 }
 
-bool KeepSettingsFolderLocked(String& reason) {
-    const std::filesystem::path folder = SettingsFolder();
-    if (heldFd < 0 || folder.empty() || HeldThere(folder)) {
+bool KeepSettingsFolderLocked(const Folder& folder, String& reason) {
+    if (heldFd < 0 || HeldThere(folder)) {
         return true;
     }
     Attempt attempt = TakeLock(folder);

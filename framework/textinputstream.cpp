@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "framework/files.h"
+#include "framework/interrupted.h"
 #include "framework/plain_file.h"
 
 namespace fw {
@@ -29,11 +30,13 @@ const char* LineEnd(const char* begin, const char* stop) {
 
 }  // namespace
 
-std::shared_ptr<TextInputStream> TextInputStream::Open(const String& path, String& reason) {
+std::shared_ptr<TextInputStream> TextInputStream::Open(const Place& place, String& reason) {
+    const int folder = place.folder->Fd();
+    const char* name = place.name.c_str();
     // Opening a device can be an act of its own (a serial line raises its control lines), so
     // anything but a plain file is refused unopened.
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    if (RetryInterrupted([&] { return ::fstatat(folder, name, &info, 0); }) != 0) {
         reason = SystemReason(errno);
         return nullptr;
     }
@@ -42,12 +45,13 @@ std::shared_ptr<TextInputStream> TextInputStream::Open(const String& path, Strin
         return nullptr;
     }
     // Without blocking, and checked again, in case a FIFO took the file's place meanwhile.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = RetryInterrupted(
+        [&] { return ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
     if (fd < 0) {
         reason = SystemReason(errno);
         return nullptr;
     }
-    if (::fstat(fd, &info) != 0 || NotAPlainFile(info.st_mode)) {
+    if (RetryInterrupted([&] { return ::fstat(fd, &info); }) != 0 || NotAPlainFile(info.st_mode)) {
         reason = NotAPlainFile(info.st_mode).value_or(SystemReason(errno));
         ::close(fd);
         return nullptr;
@@ -71,10 +75,7 @@ bool TextInputStream::Fill() {
         // At the bound, one byte more tells whether the file went on.
         const std::size_t wanted =
             left_ == 0 ? 1 : static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, left_));
-        const ssize_t got = ::read(fd_, buffer_.data(), wanted);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got = RetryInterrupted([&] { return ::read(fd_, buffer_.data(), wanted); });
         if (got < 0) {
             readError_ = SystemReason(errno);
         } else if (got > 0 && left_ == 0) {

@@ -3,11 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 #include "framework/file_replacement.h"
 #include "framework/files.h"
+#include "framework/interrupted.h"
 #include "framework/plain_file.h"
 
 namespace fw {
@@ -18,15 +17,17 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 }  // namespace
 
-std::shared_ptr<TextOutputStream> TextOutputStream::Create(const String& path, String& reason) {
+std::shared_ptr<TextOutputStream> TextOutputStream::Create(const Place& place, String& reason) {
     // Writing through a link replaces the file it leads to, not the link itself.
-    const auto target = FinalTarget(path);
+    const auto target = FinalPlace(place);
     if (!target) {
         reason = SystemReason(errno);
         return nullptr;
     }
+    const int folder = target->folder->Fd();
+    const char* name = target->name.c_str();
     struct stat old {};
-    const bool replacing = ::stat(target->c_str(), &old) == 0;
+    const bool replacing = RetryInterrupted([&] { return ::fstatat(folder, name, &old, 0); }) == 0;
     if (replacing) {
         if (const auto why = NotAPlainFile(old.st_mode)) {
             reason = *why;
@@ -38,13 +39,11 @@ std::shared_ptr<TextOutputStream> TextOutputStream::Create(const String& path, S
             reason = SystemReason(EACCES);
             return nullptr;
         }
-        if (::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
+        if (RetryInterrupted([&] { return ::faccessat(folder, name, W_OK, AT_EACCESS); }) != 0) {
             reason = SystemReason(errno);
             return nullptr;
         }
     }
-    std::error_code ignored;  // the file's own creation below gives the reason
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     auto replacement = FileReplacement::Begin(*target, replacing ? &old : nullptr, reason);
     if (!replacement) {
         return nullptr;

@@ -87,6 +87,12 @@ void initconfig(const fw::String& fname) {
         Tell(NoFolder(fname));
         return;
     }
+    // Another user could have put anything there, or could read what is written.
+    if (const fw::String refusal = item->Refusal(); !refusal.empty()) {
+        leftAsItIs = true;
+        Tell(refusal);
+        return;
+    }
     if (!item->Exists()) {
         return;
     }
@@ -160,6 +166,10 @@ void saveconfig() {
     const auto item = fw::GetFolderItem(*filename);
     if (!item) {
         Tell(NoFolder(*filename));
+        return;
+    }
+    if (const fw::String refusal = item->Refusal(); !refusal.empty()) {
+        Tell(refusal);
         return;
     }
     fw::String reason;

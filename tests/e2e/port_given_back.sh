@@ -38,7 +38,10 @@ run_panel() {
 run_panel "this user's panel"
 # As root, also an ordinary user's panel, whose open meets the flag itself.
 if [ "$(id -u)" = 0 ]; then
-    chmod -R a+rwX "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    # The settings folder stays root's, which that user's panel uses too; only its file and
+    # the runtime folder are opened to the user.
+    chmod a+rw "$XDG_CONFIG_HOME/zq8/zq8.ini"
+    chmod -R a+rwX "$XDG_RUNTIME_DIR"
     run_panel "an ordinary user's panel" setpriv --reuid=nobody --regid=nogroup --clear-groups --
 fi
 kill -USR1 "$holder"

@@ -4,7 +4,9 @@
 # dangling link, the folder taken away mid-run, a second panel on the same folder, a relative
 # XDG_CONFIG_HOME, the pending file of a killed run, a file of a million lines, a line of 10 MB,
 # bytes that are not UTF-8, NUL bytes, reads that fail, a byte order mark, a full table, 10 GB
-# without a line end, the folder removed or renamed under the panel, a file size limit. Every run
+# without a line end, the folder removed or renamed under the panel, a file size limit, folders
+# another user can write (theirs, writable by all, a shared group), a link at the folder, a name
+# in the way of the new file, and calls interrupted by a signal. Every run
 # starts (its window shows, Ctrl+Q ends it with status 0), except a second panel, which ends at
 # once with status 1. A store that cannot write
 # says so once on stderr, naming the file and the reason. Nothing hangs (every wait is bounded)
@@ -482,6 +484,180 @@ for limit in 0 1; do
     if [ "$limit" = 0 ]; then
         [ ! -s "$XDG_CONFIG_HOME/zq8/.zq8.lock" ] || fail "the lock's pid was written past the limit"
     fi
+done
+
+# The one line that says the settings folder is not used, and no line on the file itself.
+said_folder_refused() {
+    local line="zq8: the settings folder $1 is not used: $2; no setting is read or saved"
+    [ "$(grep -cxF "$line" "$e2e_dir/stderr")" = 1 ] || fail "not once on stderr: '$line'"
+    [ "$(grep -c '^zq8: the settings folder' "$e2e_dir/stderr")" = 1 ] ||
+        fail "more than the one line on the folder"
+    said_nothing_on_the_file
+}
+
+said_no_refusal() {
+    ! grep -q '^zq8: the settings folder' "$e2e_dir/stderr" || fail "the folder was refused"
+}
+
+# 27 to 33. Folders another user can write: the panel, run by root, neither reads, writes nor
+# locks there, and runs on defaults. Folders only the user (or root) can write are used.
+if [ "$(id -u)" != 0 ]; then
+    echo "skipped the cases of another user's folder: they need root, to act as nobody" >&2
+else
+    nobody_uid=$(id -u nobody)
+    # A file only root may read or write, which the other user's link points at.
+    printf 'secret\nroot only\n' >"$e2e_dir/victim"
+    chmod 600 "$e2e_dir/victim"
+    cp "$e2e_dir/victim" "$e2e_dir/victim.original"
+
+    # 27. Another user's folder holding a link to that file: left whole, no file made there.
+    new_case foreign_folder
+    mkdir -p "$XDG_CONFIG_HOME/zq8"
+    ln -s "$e2e_dir/victim" "$settings"
+    chown -h nobody:nogroup "$XDG_CONFIG_HOME/zq8" "$settings"
+    run_until_shown_then_quit
+    said_folder_refused "$XDG_CONFIG_HOME/zq8" "it belongs to another user (uid $nobody_uid)"
+    same_bytes "$e2e_dir/victim" "$e2e_dir/victim.original" "the linked file changed"
+    [ "$(ls -A "$XDG_CONFIG_HOME/zq8")" = zq8.ini ] || fail "a file was made in the folder"
+
+    # 28. A folder every user may write, the user's own: not used either.
+    new_case folder_writable_by_all
+    mkdir -p "$XDG_CONFIG_HOME/zq8"
+    chmod 1777 "$XDG_CONFIG_HOME/zq8"
+    run_until_shown_then_quit
+    said_folder_refused "$XDG_CONFIG_HOME/zq8" "every user may write it"
+    [ -z "$(ls -A "$XDG_CONFIG_HOME/zq8")" ] || fail "a file was made in the folder"
+
+    # 29 and 30. A group-writable folder: refused where the group has a member besides its
+    # owner, used where it has none. The groups are this run's own, gone when it ends.
+    shared_group="zq8-shared-$$" private_group="zq8-private-$$"
+    trap 'groupdel "$shared_group" 2>/dev/null; groupdel "$private_group" 2>/dev/null; e2e_cleanup' EXIT
+    groupadd "$shared_group" && groupadd "$private_group"
+    gpasswd -a nobody "$shared_group" >/dev/null
+    for group in "$shared_group" "$private_group"; do
+        new_case "group_writable_$group"
+        mkdir -p "$XDG_CONFIG_HOME/zq8"
+        chgrp "$group" "$XDG_CONFIG_HOME/zq8"
+        chmod 770 "$XDG_CONFIG_HOME/zq8"
+        run_until_shown_then_quit
+        if [ "$group" = "$shared_group" ]; then
+            said_folder_refused "$XDG_CONFIG_HOME/zq8" \
+                "its group (gid $(getent group "$group" | cut -d: -f3)) may write it and has other users than its owner"
+            [ -z "$(ls -A "$XDG_CONFIG_HOME/zq8")" ] || fail "a file was made in the folder"
+        else
+            said_no_refusal
+            [ "$(head -n 2 "$settings" | tr '\n' '|')" = "zq8lang|0|" ] || fail "the store did not write"
+        fi
+    done
+
+    # 31. Root's folder, which the user may not write, with a file the user may: used, and the
+    # file rewritten in place.
+    new_case roots_folder_users_file
+    runner=("${as_user[@]}")
+    mkdir -p "$XDG_CONFIG_HOME/zq8"
+    stored_file zq8lang 1
+    chown nobody:nogroup "$settings"
+    run_until_shown_then_quit "Phillips RC6"
+    said_no_refusal
+    said_nothing_on_the_file
+    [ "$(sed -n '3p' "$settings")" = "Select Port_left" ] || fail "the stores at quit did not write"
+
+    # 32. The folders the panel makes are the user's alone, whatever the umask lets through.
+    new_case folders_made
+    rmdir "$XDG_CONFIG_HOME"
+    runner=(bash -c 'umask 000 && exec "$@"' umask)
+    run_until_shown_then_quit
+    [ "$(stat -c %a "$XDG_CONFIG_HOME" "$XDG_CONFIG_HOME/zq8" | tr '\n' ' ')" = "700 700 " ] ||
+        fail "made with modes $(stat -c %a "$XDG_CONFIG_HOME" "$XDG_CONFIG_HOME/zq8" | tr '\n' ' ')"
+    said_no_refusal
+
+    # 33. The folder swapped for another user's, with a link to the file, between two stores:
+    # the second store writes nothing, through the link or into either folder.
+    new_case folder_swapped_between_stores
+    mkdir -p "$XDG_CONFIG_HOME/zq8"
+    started=0
+    if start_panel; then
+        cp "$settings" "$e2e_dir/after_open"
+        mv "$XDG_CONFIG_HOME/zq8" "$XDG_CONFIG_HOME/zq8.mine"
+        mkdir "$XDG_CONFIG_HOME/zq8"
+        ln -s "$e2e_dir/victim" "$settings"
+        chown -h nobody:nogroup "$XDG_CONFIG_HOME/zq8" "$settings"
+        quit_panel
+        said_folder_refused "$XDG_CONFIG_HOME/zq8" "it belongs to another user (uid $nobody_uid)"
+        same_bytes "$e2e_dir/victim" "$e2e_dir/victim.original" "the linked file changed"
+        same_bytes "$XDG_CONFIG_HOME/zq8.mine/zq8.ini" "$e2e_dir/after_open" "the moved file changed"
+        [ "$(ls -A "$XDG_CONFIG_HOME/zq8")" = zq8.ini ] || fail "a file was made in the folder"
+    fi
+
+    # 34 and 35. A link at the settings folder, as dotfile managers make: followed when it is
+    # the user's, not when another user made it.
+    for owner in root nobody; do
+        new_case "folder_link_of_$owner"
+        mkdir -m 700 "$XDG_CONFIG_HOME/dotfiles"
+        ln -s dotfiles "$XDG_CONFIG_HOME/zq8"
+        chown -h "$owner" "$XDG_CONFIG_HOME/zq8"
+        run_until_shown_then_quit
+        if [ "$owner" = root ]; then
+            said_no_refusal
+            [ "$(head -n 2 "$XDG_CONFIG_HOME/dotfiles/zq8.ini" | tr '\n' '|')" = "zq8lang|0|" ] ||
+                fail "no settings file in the linked folder"
+        else
+            said_folder_refused "$XDG_CONFIG_HOME/zq8" "it is a link of another user (uid $nobody_uid)"
+            [ -z "$(ls -A "$XDG_CONFIG_HOME/dotfiles")" ] || fail "a file was made in the linked folder"
+        fi
+    done
+fi
+
+# 36. A pending file in the way that cannot be removed (a folder of that name, not empty):
+# every store fails, and the line names it.
+new_case pending_name_in_the_way
+mkdir -p "$XDG_CONFIG_HOME/zq8/.zq8.ini.new"
+printf 'keep me\n' >"$XDG_CONFIG_HOME/zq8/.zq8.ini.new/note"
+run_until_shown_then_quit
+said_once "zq8: cannot write $settings: $XDG_CONFIG_HOME/zq8/.zq8.ini.new is in the way and cannot be removed: Is a directory"
+same_bytes "$XDG_CONFIG_HOME/zq8/.zq8.ini.new/note" <(printf 'keep me\n') "the folder in the way changed"
+
+# 37. Every call of a load or a store that a signal interrupts (EINTR, injected at every other
+# call) is made again: the store at start and the two at quit all reach the file. The calls on
+# the settings folder's names are picked out by the folder; those on descriptors of unnamed
+# files cannot be, and are interrupted wherever the program makes them.
+interrupted_cases=(
+    "openat|folder|own"
+    "linkat|folder|own"
+    "renameat,renameat2|folder|own"
+    "unlinkat|folder|own"
+    "mkdir|folder|own"
+    "newfstatat|folder|own"
+    "fsync|all|own"
+    "flock,ftruncate|all|own"
+    "fallocate,ftruncate,fsync|all|in_place"
+)
+for row in "${interrupted_cases[@]}"; do
+    IFS='|' read -r calls filter way <<<"$row"
+    new_case "interrupted_${calls//,/_}_$way"
+    path_filter=()
+    [ "$filter" = folder ] && path_filter=(-P "$XDG_CONFIG_HOME/zq8")
+    if [ "$way" = in_place ]; then
+        # A folder the user cannot write: the file is rewritten in place.
+        mkdir -p "$XDG_CONFIG_HOME/zq8"
+        stored_file zq8lang 0
+        give_to_user "$XDG_CONFIG_HOME" "$XDG_CONFIG_HOME/zq8" "$settings"
+        chmod 555 "$XDG_CONFIG_HOME/zq8"
+    fi
+    # strace stays root, to write its log; the panel runs as the user where the case says so.
+    runner=(env "$no_leak_check" strace -f -qq -o "$e2e_dir/calls" "${path_filter[@]}"
+        -e trace="$calls" -e inject="$calls":error=EINTR:when=1+2)
+    [ "$way" = in_place ] && runner+=("${as_user[@]}")
+    run_until_shown_then_quit
+    said_nothing_on_the_file
+    grep -q 'EINTR (Interrupted system call) (INJECTED)' "$e2e_dir/calls" ||
+        fail "no call of $calls was interrupted"
+    [ "$(sed -n '1p;3p;5p' "$settings" 2>/dev/null | tr '\n' '|')" = "zq8lang|Select Port_left|Select Port_top|" ] ||
+        fail "the stores did not all write"
+    lines=$(wc -l <"$settings")
+    [ "$lines" = 256 ] || fail "$lines lines after the run, expected 256"
+    no_stray_files
+    [ "$way" = in_place ] && chmod 755 "$XDG_CONFIG_HOME/zq8"
 done
 
 if [ "$failures" != 0 ]; then

@@ -386,6 +386,30 @@ TEST(TextOutputStream, ReplacesTheFileBehindALinkAndKeepsItsAccessRights) {
     EXPECT_EQ(FolderEntries(SettingsFolder()), (std::vector<std::string>{"real.ini", "zq8.ini"}));
 }
 
+// The settings folder swapped for another while a store writes: the commit puts the file in the
+// folder the store began in, and nothing goes through the folder now at the path, nor through a
+// link there.
+TEST(TextOutputStream, CommitsInTheFolderItBeganInWhateverStandsAtItsPathMeanwhile) {
+    const fs::path config = SettingsFolder().parent_path();
+    const fs::path elsewhere = config / "victim";
+    WriteBytes(elsewhere, "victim\n");
+    WriteBytes(SettingsFile(), "old\n");
+    auto output = SettingsItem()->CreateTextFile();
+    ASSERT_NE(output, nullptr);
+    output->WriteLine("new");
+
+    fs::rename(SettingsFolder(), config / "moved");
+    fs::create_directories(SettingsFolder());
+    fs::create_symlink(elsewhere, SettingsFile());
+    fw::String reason;
+    ASSERT_TRUE(output->Commit(reason)) << reason;
+
+    EXPECT_EQ(ReadBytes(config / "moved" / "zq8.ini"), "new\n");
+    EXPECT_EQ(ReadBytes(elsewhere), "victim\n");
+    EXPECT_EQ(FolderEntries(SettingsFolder()), std::vector<std::string>{"zq8.ini"});
+    EXPECT_TRUE(fs::is_symlink(SettingsFile()));
+}
+
 // A link whose file is not there yet gets it made where it points, and stays a link.
 TEST(TextOutputStream, ADanglingLinkGetsItsFileCreatedThroughIt) {
     const struct {
@@ -545,7 +569,10 @@ TEST(TextOutputStream, LeavesAFileNoOneMayWriteAloneForRootAndAnOrdinaryUser) {
                          std::to_string(int(c.mode)));
             fs::remove_all(SettingsFolder());
             WriteBytes(SettingsFile(), "old\n");
-            zq8test::GiveToOrdinaryUser(SettingsFolder());
+            // Root uses no folder of another user's.
+            if (!asRoot) {
+                zq8test::GiveToOrdinaryUser(SettingsFolder());
+            }
             zq8test::GiveToOrdinaryUser(SettingsFile());
             fs::permissions(SettingsFile(), c.mode);
 

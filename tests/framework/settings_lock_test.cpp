@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "tests/support/child_process.h"
@@ -21,6 +22,16 @@ namespace fs = std::filesystem;
 using zq8test::ReadBytes;
 using zq8test::SettingsFolder;
 using zq8test::WriteBytes;
+
+// What a store does before it writes: the settings folder of the moment, made when missing, is
+// locked unless this run holds its lock already.
+bool KeepLockedBeforeAStore(fw::String& reason) {
+    const fw::SettingsFolderAccess access = fw::OpenSettingsFolder(fw::MakeMissing::kYes);
+    if (!access.folder) {
+        throw std::runtime_error("no settings folder to lock");
+    }
+    return fw::KeepSettingsFolderLocked(*access.folder, reason);
+}
 
 TEST(SettingsLock, ASecondPanelIsRefusedWithThePidOfTheFirstUntilTheFirstEnds) {
     const fs::path lockFile = SettingsFolder() / ".zq8.lock";
@@ -59,10 +70,10 @@ TEST(SettingsLock, IsTakenAgainWhereTheFolderIsMadeAnewUnlessAnotherPanelHoldsIt
         SCOPED_TRACE(removed ? "removed" : "renamed");
         ASSERT_TRUE(fw::LockSettingsFolder());
         fw::String reason;
-        EXPECT_TRUE(fw::KeepSettingsFolderLocked(reason));
+        EXPECT_TRUE(KeepLockedBeforeAStore(reason));
         removed ? (void)fs::remove_all(SettingsFolder()) : fs::rename(SettingsFolder(), moved);
 
-        EXPECT_TRUE(fw::KeepSettingsFolderLocked(reason));
+        EXPECT_TRUE(KeepLockedBeforeAStore(reason));
         EXPECT_EQ(reason, "");
         EXPECT_EQ(ReadBytes(lockFile), std::to_string(::getpid()) + "\n");
         zq8test::ChildProcess second([](int) { return fw::LockSettingsFolder() ? 0 : 1; });
@@ -73,7 +84,7 @@ TEST(SettingsLock, IsTakenAgainWhereTheFolderIsMadeAnewUnlessAnotherPanelHoldsIt
                 : fs::rename(SettingsFolder(), moved.string() + "2");
         zq8test::ChildProcess other(zq8test::HoldSettingsLockUntilKilled);
         ASSERT_EQ(other.Read(sizeof zq8test::kLocked - 1), zq8test::kLocked);
-        EXPECT_FALSE(fw::KeepSettingsFolderLocked(reason));
+        EXPECT_FALSE(KeepLockedBeforeAStore(reason));
         EXPECT_EQ(reason, "another panel (pid " + std::to_string(other.Pid()) +
                               ") is already running on " + SettingsFolder().string());
         EXPECT_EQ(ReadBytes(lockFile), std::to_string(other.Pid()) + "\n");
@@ -113,8 +124,9 @@ TEST(SettingsLock, AsAnOrdinaryUserALockFileTheyMayOnlyReadStillKeepsOutASecondP
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(SettingsFolder());
+        // The runner's folder, which both panels use: root's under root, and root uses no folder
+        // of another user's.
         fs::create_directories(SettingsFolder());
-        zq8test::GiveToOrdinaryUser(SettingsFolder());
         WriteBytes(lockFile, "");
         if (c.theirs) {
             zq8test::GiveToOrdinaryUser(lockFile);
