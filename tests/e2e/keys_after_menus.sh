@@ -56,12 +56,17 @@ away_and_back() {
     e2e_activate "$main"
 }
 
-xdotool mousemove --window "$main" "$options_x" 8 click 1
-e2e_wait_popups "$pid" 1
-xdotool key Escape
-e2e_wait_popups "$pid" 0
-e2e_wait_until "Options highlighted after Escape closed its menu" title_highlighted "$options_x" ||
-    fail=1
+# Opens Options with the mouse and closes it with Escape: the bar is then walked by keys.
+options_then_escape() {
+    xdotool mousemove --window "$main" "$options_x" 8 click 1
+    e2e_wait_popups "$pid" 1
+    xdotool key Escape
+    e2e_wait_popups "$pid" 0
+    e2e_wait_until "Options highlighted after Escape closed its menu" \
+        title_highlighted "$options_x" || fail=1
+}
+
+options_then_escape
 away_and_back "$options_x"
 five_after "Options, Escape, focus away and back" ""
 
@@ -71,12 +76,7 @@ away_and_back "$file_x"
 five_after "Alt, focus away and back" ""
 
 # The bar walked by keys takes the first "5"; the second Escape gives the keys back.
-xdotool mousemove --window "$main" "$options_x" 8 click 1
-e2e_wait_popups "$pid" 1
-xdotool key Escape
-e2e_wait_popups "$pid" 0
-e2e_wait_until "Options highlighted after Escape closed its menu" title_highlighted "$options_x" ||
-    fail=1
+options_then_escape
 xdotool key 5 Escape
 e2e_wait_until "Options plain after a second Escape" title_plain "$options_x" || fail=1
 five_after "Options, Escape, 5, Escape" ""
