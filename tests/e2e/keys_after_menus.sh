@@ -31,6 +31,15 @@ title_highlighted() {
         -format '%[fx:mean > 0.5]' info:)" = 1 ]
 }
 title_plain() { ! title_highlighted "$1"; }
+# Waits until the title about that x is highlighted or plain; without it, what follows would
+# only wait in vain, so the run ends there.
+wait_title() {
+    local what=$1 state=$2 x=$3
+    e2e_wait_until "$what" "title_$state" "$x" || {
+        fail=1
+        e2e_finish ""
+    }
+}
 
 # Types "5" into the main window and checks that the box received, since the last check, exactly
 # the frames given and one "5" frame after them.
@@ -51,8 +60,7 @@ five_after() {
 # title highlighted), then comes back to it.
 away_and_back() {
     e2e_activate "$other"
-    e2e_wait_until "the bar to leave its keyboard mode as the focus went" title_plain "$1" ||
-        fail=1
+    wait_title "the bar to leave its keyboard mode as the focus went" plain "$1"
     e2e_activate "$main"
 }
 
@@ -62,8 +70,7 @@ options_then_escape() {
     e2e_wait_popups "$pid" 1
     xdotool key Escape
     e2e_wait_popups "$pid" 0
-    e2e_wait_until "Options highlighted after Escape closed its menu" \
-        title_highlighted "$options_x" || fail=1
+    wait_title "Options highlighted after Escape closed its menu" highlighted "$options_x"
 }
 
 options_then_escape
@@ -71,20 +78,20 @@ away_and_back "$options_x"
 five_after "Options, Escape, focus away and back" ""
 
 xdotool key alt
-e2e_wait_until "File highlighted after a lone Alt" title_highlighted "$file_x" || fail=1
+wait_title "File highlighted after a lone Alt" highlighted "$file_x"
 away_and_back "$file_x"
 five_after "Alt, focus away and back" ""
 
 # The bar walked by keys takes the first "5"; the second Escape gives the keys back.
 options_then_escape
 xdotool key 5 Escape
-e2e_wait_until "Options plain after a second Escape" title_plain "$options_x" || fail=1
+wait_title "Options plain after a second Escape" plain "$options_x"
 five_after "Options, Escape, 5, Escape" ""
 
 xdotool key alt
-e2e_wait_until "File highlighted after a lone Alt" title_highlighted "$file_x" || fail=1
+wait_title "File highlighted after a lone Alt" highlighted "$file_x"
 xdotool mousemove --window "$main" 33 42 click 1  # the keypad key "1"
-e2e_wait_until "File plain after a click on a keypad key" title_plain "$file_x" || fail=1
+wait_title "File plain after a click on a keypad key" plain "$file_x"
 five_after "Alt, a click on the key 1" "02 ba 00 00 bc"
 
 e2e_quit "$main" "$pid"
