@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "framework/keyboard_menu_bar.h"
 #include "framework/menu.h"
 #include "framework/menu_view.h"
 #include "framework/qt_text.h"
@@ -25,7 +26,7 @@ void Window::Private::RebuildMenuBar() {
         ApplySize();
         return;
     }
-    auto* bar = new QMenuBar(widget.get());  // owned by the window widget
+    auto* bar = new KeyboardMenuBar(widget.get());  // owned by the window widget
     for (std::size_t i = 0; i < menuBar->Count(); ++i) {
         MenuItem& menuItem = *menuBar->Item(i);
         QMenu* menu = bar->addMenu(FromBytes(menuItem.Text()));

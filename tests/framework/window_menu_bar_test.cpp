@@ -1,8 +1,10 @@
 // A window's menu bar: built once from the values its Layout sets, built again when they change
-// later, and its extension button's icon read only when it is first drawn.
+// later, its extension button's icon read only when it is first drawn, and the keyboard given up
+// once keys no longer walk it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProxyStyle>
@@ -136,6 +138,26 @@ TEST_F(WindowMenuBarTest, TheExtensionButtonsIconIsReadOnlyWhenItIsFirstNeeded) 
     EXPECT_EQ(shown, own.pixmap(size).toImage());
     EXPECT_EQ(extension->icon().actualSize(size), own.actualSize(size));
     EXPECT_TRUE(ImagePluginMapped());
+}
+
+TEST_F(WindowMenuBarTest, EscapeTakesTheKeyboardFromTheBarAlsoWithNoOtherWidgetToTakeIt) {
+    // No widget of this window takes the keyboard: the bar has none to hand it back to, and kept
+    // it, so that every key typed after went to the bar.
+    auto window = fw::ImplicitInstance<MenuWindow>();
+    QMainWindow& widget = *window->GetPrivate().widget;
+    widget.show();
+    widget.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(widget.isActiveWindow());
+    QMenuBar* bar = widget.menuBar();
+    bar->setFocus(Qt::MenuBarFocusReason);
+    ASSERT_TRUE(bar->hasFocus());
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(bar, &escape);
+    EXPECT_FALSE(bar->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(widget.focusWidget(), nullptr);
 }
 
 }  // namespace
