@@ -200,7 +200,7 @@ std::int32_t Window::Left() const {
 }
 
 void Window::SetLeft(std::int32_t left) {
-    d_->widget->move(left, d_->widget->pos().y());
+    d_->MoveFrameTo({left, d_->widget->pos().y()});
 }
 
 std::int32_t Window::Top() const {
@@ -208,7 +208,7 @@ std::int32_t Window::Top() const {
 }
 
 void Window::SetTop(std::int32_t top) {
-    d_->widget->move(d_->widget->pos().x(), top);
+    d_->MoveFrameTo({d_->widget->pos().x(), top});
 }
 
 bool Window::Visible() const {

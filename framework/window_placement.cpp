@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <cstdint>
 #include <vector>
@@ -46,10 +47,11 @@ void Window::Private::Place(std::int32_t placement) {
 }
 
 QMargins Window::Private::FrameMargins() const {
-    if (shownOnce) {
+    if (widget->isVisible()) {
         return MarginsBetween(widget->frameGeometry(), widget->geometry());
     }
-    // Not known before the window first shows: one window manager frames our windows alike.
+    // A hidden window has no frame, not before it first shows nor once the window manager has
+    // taken its frame away again: one window manager frames our windows alike.
     for (const auto& [name, window] : ImplicitWindows()) {
         const QWidget& other = *window->GetPrivate().widget;
         if (&other != widget.get() && other.isVisible()) {
@@ -69,7 +71,18 @@ void Window::Private::KeepOnScreen() {
         screens.push_back(screen->availableGeometry());
     }
     if (const QPoint shown = OnNearestScreen(frame, screens); shown != frame.topLeft()) {
-        widget->move(shown);
+        MoveFrameTo(shown);
+    }
+}
+
+void Window::Private::MoveFrameTo(QPoint topLeft) {
+    widget->move(topLeft);
+    if (QWindow* native = widget->windowHandle(); native != nullptr && !widget->isVisible()) {
+        // Once its native window is made, Qt takes a move as the place of the window inside its
+        // frame, and a hidden window has no frame to offset it by: the window manager would frame
+        // it around that place, the frame standing a title bar higher than asked. Given as the
+        // frame's place, the frame shows there, as at the first showing.
+        native->setFramePosition(topLeft);
     }
 }
 

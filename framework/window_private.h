@@ -48,6 +48,8 @@ struct Window::Private {
     // Shown over another window, it is that window's dialog: the window manager keeps it above.
     void ShowNow(const Private* over = nullptr);
     void KeepOnScreen();
+    // Moves the window so that its frame's top-left corner stands there, shown or hidden.
+    void MoveFrameTo(QPoint topLeft);
     // Ends the modal showing, if one runs: the program hid or closed the window.
     void EndModalShowing();
     QMargins FrameMargins() const;

@@ -21,6 +21,9 @@ TEST(Placement, AFrameOffTheScreensMovesTheLeastDistanceOntoTheNearestOne) {
     const std::vector<QRect> stacked{{0, 0, 1280, 1024}, {0, 1024, 1024, 768}};
     const std::vector<QRect> threeInARow{
         {0, 0, 800, 600}, {800, 0, 1024, 768}, {1824, 0, 1280, 1024}};
+    // Alike, so that a frame across the seam by as much on each is equally near to both.
+    const std::vector<QRect> twins{{0, 0, 1024, 768}, {1024, 0, 1024, 768}};
+    const std::vector<QRect> twinsListedTheOtherWay{twins[1], twins[0]};
     const QSize dialog(206, 125);
     const struct {
         const char* what;
@@ -60,6 +63,12 @@ TEST(Placement, AFrameOffTheScreensMovesTheLeastDistanceOntoTheNearestOne) {
          {1618, 100},
          dialog},
         {"off to the right of all: onto the last", threeInARow, {9000, 100}, {2898, 100}, dialog},
+        {"equally near two: onto the first listed", twins, {924, 100}, {824, 100}, {200, 100}},
+        {"equally near two listed the other way: onto the first listed",
+         twinsListedTheOtherWay,
+         {924, 100},
+         {1024, 100},
+         {200, 100}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

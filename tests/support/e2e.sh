@@ -48,13 +48,20 @@ e2e_wait_until() {
     done
 }
 
-# Starts Xvfb on a display number it picks itself, free at that moment even with other runs
-# starting beside this one, and exports DISPLAY. Without -noreset the server resets when its last
-# client leaves (the probe below, a panel that quits), and a client connecting meanwhile is refused.
+# Starts Xvfb with openbox on it: e2e_start_server, then e2e_start_window_manager.
 e2e_start_display() {
-    local fifo="$e2e_dir/displayfd" n=""
+    e2e_start_server "$@"
+    e2e_start_window_manager
+}
+
+# Starts Xvfb, with a screen of the size given (1024x768 when none is), on a display number it
+# picks itself, free at that moment even with other runs starting beside this one, and exports
+# DISPLAY. Without -noreset the server resets when its last client leaves (the probe below, a
+# panel that quits), and a client connecting meanwhile is refused.
+e2e_start_server() {
+    local size=${1:-1024x768} fifo="$e2e_dir/displayfd" n=""
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" \
+    Xvfb -displayfd 3 -noreset -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" \
         >"$e2e_dir/xvfb.log" 2>&1 &
     e2e_pids+=($!)
     # The server writes its number once it accepts connections.
@@ -70,7 +77,6 @@ e2e_start_display() {
         cat "$e2e_dir/xdpyinfo.log" "$e2e_dir/xvfb.log" >&2
         return 1
     fi
-    e2e_start_window_manager
 }
 
 e2e_window_manager_runs() {
@@ -86,6 +92,33 @@ e2e_start_window_manager() {
         cat "$e2e_dir/openbox.log" >&2
         return 1
     fi
+}
+
+e2e_work_area_is() {
+    xprop -root _NET_WORKAREA 2>/dev/null | grep -q "= $1, $2, $3, $4\(,\|\$\)"
+}
+
+# Waits until the window manager says that windows may lie in x y width height: the screen less
+# what docks and bars keep for themselves. The program learns of a screen's change before the
+# window manager's answer to it, so a click sent after this reaches it once it knows the change.
+e2e_wait_work_area() {
+    e2e_wait_until "the work area $1,$2 ${3}x$4" e2e_work_area_is "$@" || {
+        xprop -root _NET_WORKAREA >&2
+        return 1
+    }
+}
+
+# Changes the screen to width x height as a change of monitor does: the output shows a mode of
+# that size, and the screen is that size. Then waits for the window manager to take it in.
+e2e_resize_screen() {
+    local width=$1 height=$2 output
+    output=$(xrandr | awk '$2 == "connected" { print $1; exit }')
+    if ! xrandr | grep -q "^ *${width}x$height "; then
+        xrandr --newmode "${width}x$height" 0 "$width" 0 0 0 "$height" 0 0 0
+        xrandr --addmode "$output" "${width}x$height"
+    fi
+    xrandr --fb "${width}x$height" --output "$output" --mode "${width}x$height"
+    e2e_wait_work_area 0 0 "$width" "$height"
 }
 
 # The id of a window of that exact title that is on screen, if there is one.
