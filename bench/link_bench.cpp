@@ -20,10 +20,10 @@
 #include <thread>
 #include <vector>
 
-#include "framework/listbox.h"
-#include "framework/runtime.h"
-#include "framework/serial.h"
-#include "framework/window.h"
+#include "framework/run/runtime.h"
+#include "framework/serial/serial.h"
+#include "framework/widgets/listbox.h"
+#include "framework/windows/window.h"
 #include "settings/config.h"
 #include "tests/link/controller_window.h"
 #include "tests/support/pseudo_terminal.h"

@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "framework/text.h"
+#include "framework/text/text.h"
 #include "settings/config.h"
 #include "tests/support/temp_config.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "framework/bevel_button.h"
+#include "framework/widgets/bevel_button.h"
 
 class cbbevil : public fw::BevelButton {
 public:

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "framework/exceptions.h"
-#include "framework/graphics.h"
-#include "framework/picture.h"
-#include "framework/text.h"
+#include "framework/drawing/graphics.h"
+#include "framework/drawing/picture.h"
+#include "framework/run/exceptions.h"
+#include "framework/text/text.h"
 
 namespace {
 

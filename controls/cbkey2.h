@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "framework/canvas.h"
+#include "framework/widgets/canvas.h"
 
 class cbkey2 : public fw::Canvas {
 public:

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "controls/cbbevil.h"
-#include "framework/listbox.h"
-#include "framework/runtime.h"
+#include "framework/run/runtime.h"
+#include "framework/widgets/listbox.h"
 #include "panel/startup.h"
 #include "panel/zq8.h"
 #include "tests/support/frames.h"

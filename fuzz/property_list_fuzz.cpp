@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "framework/listbox.h"
-#include "framework/property_list_reader.h"
-#include "framework/window.h"
+#include "framework/properties/property_list_reader.h"
+#include "framework/widgets/listbox.h"
+#include "framework/windows/window.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <string>
 
-#include "framework/text.h"
+#include "framework/text/text.h"
 #include "settings/config.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "link/bevel_button_properties.h"
 
-#include "framework/property_list_builder.h"
+#include "framework/properties/property_list_builder.h"
 
 fw::String BevelButtonProperties(const BevelButtonPlace& place) {
     return fw::PropertyListBuilder()

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "framework/object.h"
+#include "framework/run/object.h"
 
 struct BevelButtonPlace {
     std::string_view name;

@@ -1,8 +1,8 @@
 // The command log's text: every frame sent, as hexadecimal, newest on top, while the log shows.
 #include <cstddef>
 
-#include "framework/listbox.h"
-#include "framework/text.h"
+#include "framework/text/text.h"
+#include "framework/widgets/listbox.h"
 #include "link/named_controls.h"
 #include "panel/zq8.h"
 

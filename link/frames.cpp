@@ -2,8 +2,8 @@
 // cells. Each goes out whole, in one write, and is then logged; the box never answers.
 #include <cstdint>
 
-#include "framework/serial.h"
-#include "framework/text.h"
+#include "framework/serial/serial.h"
+#include "framework/text/text.h"
 #include "link/named_controls.h"
 #include "panel/zq8.h"
 

@@ -2,10 +2,10 @@
 // as the framework registered them: a window without them raises NilObjectException.
 #pragma once
 
-#include "framework/exceptions.h"
-#include "framework/listbox.h"
-#include "framework/serial.h"
-#include "framework/window.h"
+#include "framework/run/exceptions.h"
+#include "framework/serial/serial.h"
+#include "framework/widgets/listbox.h"
+#include "framework/windows/window.h"
 
 namespace zq8link {
 

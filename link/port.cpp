@@ -1,6 +1,6 @@
 // Finding the controller's port by name, and opening it by its place in the machine's list.
-#include "framework/serial.h"
-#include "framework/text.h"
+#include "framework/serial/serial.h"
+#include "framework/text/text.h"
 #include "link/named_controls.h"
 #include "panel/zq8.h"
 #include "settings/config.h"

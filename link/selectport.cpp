@@ -1,10 +1,10 @@
 #include "link/selectport.h"
 
-#include "framework/bevel_button.h"
-#include "framework/exceptions.h"
-#include "framework/popup_menu.h"
-#include "framework/property_list.h"
-#include "framework/serial.h"
+#include "framework/properties/property_list.h"
+#include "framework/run/exceptions.h"
+#include "framework/serial/serial.h"
+#include "framework/widgets/bevel_button.h"
+#include "framework/widgets/popup_menu.h"
 #include "link/selectport_properties.h"
 #include "settings/config.h"
 

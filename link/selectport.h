@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/window.h"
+#include "framework/windows/window.h"
 
 namespace fw {
 class BevelButton;

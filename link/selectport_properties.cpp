@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "framework/property_list_builder.h"
+#include "framework/properties/property_list_builder.h"
 #include "link/bevel_button_properties.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The design-time property lists of the port dialog "Select Port" and of its three controls.
 #pragma once
 
-#include "framework/object.h"
+#include "framework/run/object.h"
 
 // 204 by 104, with no close box, no other boxes and no menu bar: OK is the only way out.
 const fw::String& SelectPortProperties();

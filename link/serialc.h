@@ -1,7 +1,7 @@
 // The class of the main window's serial control, Serialc.
 #pragma once
 
-#include "framework/serial.h"
+#include "framework/serial/serial.h"
 #include "panel/zq8.h"
 
 class zq8::Serialc_ : public fw::Serial {

@@ -1,6 +1,6 @@
 // The main window's answer to a line lost while open: the box is unplugged or its virtual port
 // gone, and the frames from now on reach nothing until the port is chosen again.
-#include "framework/serial.h"
+#include "framework/serial/serial.h"
 #include "panel/zq8.h"
 
 void zq8::Serialc_Error(fw::Serial& /*serial*/) {

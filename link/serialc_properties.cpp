@@ -1,6 +1,6 @@
 #include "link/serialc_properties.h"
 
-#include "framework/property_list_builder.h"
+#include "framework/properties/property_list_builder.h"
 
 const fw::String& SerialcProperties() {
     static const fw::String list = fw::PropertyListBuilder()

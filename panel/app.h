@@ -1,7 +1,7 @@
 // The application object: holds the menu bar and nothing else.
 #pragma once
 
-#include "framework/runtime.h"
+#include "framework/run/runtime.h"
 
 class App : public fw::Application {
 public:

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "framework/property_list_builder.h"
+#include "framework/properties/property_list_builder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "framework/object.h"
+#include "framework/run/object.h"
 
 // The list of the colour key with that index (102 to 105); the four differ only in Index and
 // Left. An index that no key has raises std::out_of_range.

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "framework/exceptions.h"
-#include "framework/listbox.h"
-#include "framework/property_list.h"
+#include "framework/properties/property_list.h"
+#include "framework/run/exceptions.h"
+#include "framework/widgets/listbox.h"
 #include "link/serialc.h"
 #include "link/serialc_properties.h"
 #include "panel/colour_key_properties.h"

@@ -3,8 +3,8 @@
 
 #include "controls/cbbevil.h"
 #include "controls/cbkey2.h"
-#include "framework/listbox.h"
-#include "framework/text.h"
+#include "framework/text/text.h"
+#include "framework/widgets/listbox.h"
 #include "panel/zq8.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "controls/cbbevil.h"
-#include "framework/text.h"
+#include "framework/text/text.h"
 #include "panel/zq8.h"
 
 namespace {

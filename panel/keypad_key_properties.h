@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "framework/object.h"
+#include "framework/run/object.h"
 
 // The list of the keypad key with that index (0 to 9, 15 to 42): its place, tab order and
 // caption. An index that no key has raises std::out_of_range.

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "framework/property_list_builder.h"
+#include "framework/properties/property_list_builder.h"
 
 const fw::String& Listbox1Properties() {
     static const fw::String list = fw::PropertyListBuilder()

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "framework/exceptions.h"
-#include "framework/window.h"
+#include "framework/run/exceptions.h"
+#include "framework/windows/window.h"
 #include "panel/zq8.h"
 
 // The live main window; NilObjectException when there is none. Unlike zq8::zq8_ it never builds

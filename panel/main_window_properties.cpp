@@ -1,6 +1,6 @@
 #include "panel/main_window_properties.h"
 
-#include "framework/property_list_builder.h"
+#include "framework/properties/property_list_builder.h"
 
 const fw::String& MainWindowProperties() {
     static const fw::String list = fw::PropertyListBuilder()

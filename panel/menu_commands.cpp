@@ -1,7 +1,7 @@
 // The Options menu's commands, bound to their items by name.
-#include "framework/exceptions.h"
-#include "framework/listbox.h"
-#include "framework/menu.h"
+#include "framework/menus/menu.h"
+#include "framework/run/exceptions.h"
+#include "framework/widgets/listbox.h"
 #include "link/selectport.h"
 #include "panel/zq8.h"
 

@@ -1,6 +1,6 @@
 // The main window's menu items, each found by its name anywhere in the window's menu bar.
-#include "framework/exceptions.h"
-#include "framework/menu.h"
+#include "framework/menus/menu.h"
+#include "framework/run/exceptions.h"
 #include "panel/zq8.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "panel/menubar1.h"
 
-#include "framework/exceptions.h"
+#include "framework/run/exceptions.h"
 
 std::shared_ptr<MenuBar1> MenuBar1::_implicitInstance;
 

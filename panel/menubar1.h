@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "framework/menu.h"
+#include "framework/menus/menu.h"
 
 class MenuBar1 : public fw::MenuBar {
 public:

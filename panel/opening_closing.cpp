@@ -1,10 +1,10 @@
 // The main window's Open, which ties the settings, the port and the protocol together at start,
 // and its Close, which ends the run.
 #include "controls/cbkey2.h"
-#include "framework/diagnostics.h"
-#include "framework/exceptions.h"
-#include "framework/runtime.h"
-#include "framework/serial.h"
+#include "framework/run/diagnostics.h"
+#include "framework/run/exceptions.h"
+#include "framework/run/runtime.h"
+#include "framework/serial/serial.h"
 #include "link/selectport.h"
 #include "panel/zq8.h"
 #include "settings/config.h"

@@ -4,7 +4,7 @@
 
 #include "controls/cbbevil.h"
 #include "controls/cbkey2.h"
-#include "framework/text.h"
+#include "framework/text/text.h"
 #include "panel/zq8.h"
 #include "settings/config.h"
 

@@ -1,8 +1,8 @@
 #include "panel/zq8.h"
 
-#include "framework/exceptions.h"
-#include "framework/menu.h"
-#include "framework/property_list.h"
+#include "framework/menus/menu.h"
+#include "framework/properties/property_list.h"
+#include "framework/run/exceptions.h"
 #include "panel/main_window_properties.h"
 #include "panel/menubar1.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/window.h"
+#include "framework/windows/window.h"
 
 class cbbevil;
 class cbkey2;

@@ -1,10 +1,10 @@
 // The main window's controls, found by name (and index) as they were registered.
 #include "controls/cbbevil.h"
 #include "controls/cbkey2.h"
-#include "framework/exceptions.h"
-#include "framework/listbox.h"
-#include "framework/serial.h"
-#include "framework/text.h"
+#include "framework/run/exceptions.h"
+#include "framework/serial/serial.h"
+#include "framework/text/text.h"
+#include "framework/widgets/listbox.h"
 #include "panel/zq8.h"
 
 cbbevil& zq8::ZQ8k(std::int32_t index) const {

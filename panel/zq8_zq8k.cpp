@@ -1,6 +1,6 @@
 #include "panel/zq8_zq8k.h"
 
-#include "framework/property_list.h"
+#include "framework/properties/property_list.h"
 #include "panel/keypad_key_properties.h"
 #include "panel/main_window_of.h"
 

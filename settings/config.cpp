@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "framework/diagnostics.h"
-#include "framework/files.h"
+#include "framework/files/files.h"
+#include "framework/run/diagnostics.h"
 
 namespace config {
 

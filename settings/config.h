@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "framework/object.h"
-#include "framework/text.h"
+#include "framework/run/object.h"
+#include "framework/text/text.h"
 
 namespace fw {
 class Window;

@@ -1,6 +1,6 @@
 // The window positions live apart from the rest of the store: only code that has windows
 // links them in.
-#include "framework/window.h"
+#include "framework/windows/window.h"
 #include "settings/config.h"
 
 namespace config {

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "controls/cbkey2.h"
-#include "framework/exceptions.h"
-#include "framework/property_list.h"
-#include "framework/property_list_builder.h"
+#include "framework/properties/property_list.h"
+#include "framework/properties/property_list_builder.h"
+#include "framework/run/exceptions.h"
 
 namespace fw {
 void PrintTo(const PixelColor& pixel, std::ostream* out) {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "framework/exceptions.h"
-#include "framework/listbox.h"
-#include "framework/serial.h"
+#include "framework/run/exceptions.h"
+#include "framework/serial/serial.h"
+#include "framework/widgets/listbox.h"
 #include "tests/link/link_fixture.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "framework/listbox.h"
-#include "framework/property_list.h"
-#include "framework/serial.h"
+#include "framework/properties/property_list.h"
+#include "framework/serial/serial.h"
+#include "framework/widgets/listbox.h"
 #include "link/serialc_properties.h"
 #include "panel/zq8.h"
 #include "settings/config.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/serial.h"
-#include "framework/window.h"
+#include "framework/serial/serial.h"
+#include "framework/windows/window.h"
 #include "panel/zq8.h"
 #include "settings/config.h"
 #include "tests/link/controller_window.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/serial.h"
-#include "framework/serial_port_private.h"
+#include "framework/serial/serial.h"
+#include "framework/serial/serial_port_private.h"
 #include "settings/config.h"
 #include "tests/link/link_fixture.h"
 #include "tests/support/fake_system_ports.h"

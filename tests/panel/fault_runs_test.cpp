@@ -11,9 +11,9 @@
 #include <string>
 
 #include "controls/cbbevil.h"
-#include "framework/bevel_button.h"
-#include "framework/listbox.h"
-#include "framework/popup_menu.h"
+#include "framework/widgets/bevel_button.h"
+#include "framework/widgets/listbox.h"
+#include "framework/widgets/popup_menu.h"
 #include "link/selectport.h"
 #include "panel/zq8.h"
 #include "tests/support/panel_fixture.h"

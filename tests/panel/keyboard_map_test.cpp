@@ -10,10 +10,10 @@
 #include <QTimer>
 
 #include "controls/cbbevil.h"
-#include "framework/bevel_button.h"
-#include "framework/listbox.h"
-#include "framework/popup_menu.h"
-#include "framework/window_private.h"
+#include "framework/widgets/bevel_button.h"
+#include "framework/widgets/listbox.h"
+#include "framework/widgets/popup_menu.h"
+#include "framework/windows/window_private.h"
 #include "link/selectport.h"
 #include "tests/support/frames.h"
 #include "tests/support/panel_fixture.h"

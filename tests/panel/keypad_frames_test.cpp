@@ -14,9 +14,9 @@
 
 #include "controls/cbbevil.h"
 #include "controls/cbkey2.h"
-#include "framework/listbox.h"
-#include "framework/serial.h"
-#include "framework/window.h"
+#include "framework/serial/serial.h"
+#include "framework/widgets/listbox.h"
+#include "framework/windows/window.h"
 #include "panel/zq8.h"
 #include "tests/support/frames.h"
 #include "tests/support/pseudo_terminal.h"

@@ -7,9 +7,9 @@
 #include <QWidget>
 
 #include "controls/cbbevil.h"
-#include "framework/listbox.h"
-#include "framework/menu.h"
-#include "framework/window_private.h"
+#include "framework/menus/menu.h"
+#include "framework/widgets/listbox.h"
+#include "framework/windows/window_private.h"
 #include "tests/support/panel_fixture.h"
 
 namespace zq8test {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/menu.h"
-#include "framework/window_private.h"
+#include "framework/menus/menu.h"
+#include "framework/windows/window_private.h"
 #include "panel/menubar1.h"
 #include "panel/zq8.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "controls/cbkey2.h"
-#include "framework/picture.h"
-#include "framework/serial.h"
-#include "framework/serial_port_private.h"
+#include "framework/drawing/picture.h"
+#include "framework/serial/serial.h"
+#include "framework/serial/serial_port_private.h"
 #include "tests/support/fake_system_ports.h"
 #include "tests/support/panel_fixture.h"
 #include "tests/support/temp_config.h"

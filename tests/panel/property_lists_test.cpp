@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/property_list_reader.h"
+#include "framework/properties/property_list_reader.h"
 #include "link/selectport_properties.h"
 #include "link/serialc_properties.h"
 #include "panel/colour_key_properties.h"

@@ -9,7 +9,7 @@
 
 #include "controls/cbbevil.h"
 #include "controls/cbkey2.h"
-#include "framework/listbox.h"
+#include "framework/widgets/listbox.h"
 #include "tests/support/frames.h"
 #include "tests/support/panel_fixture.h"
 

@@ -12,13 +12,13 @@
 #include <map>
 #include <ostream>
 
-#include "framework/bevel_button.h"
-#include "framework/exceptions.h"
-#include "framework/popup_menu.h"
-#include "framework/runtime.h"
-#include "framework/serial.h"
-#include "framework/serial_port_private.h"
-#include "framework/window_private.h"
+#include "framework/run/exceptions.h"
+#include "framework/run/runtime.h"
+#include "framework/serial/serial.h"
+#include "framework/serial/serial_port_private.h"
+#include "framework/widgets/bevel_button.h"
+#include "framework/widgets/popup_menu.h"
+#include "framework/windows/window_private.h"
 #include "link/selectport.h"
 #include "panel/startup.h"
 #include "tests/support/fake_system_ports.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/runtime.h"
-#include "framework/window.h"
-#include "framework/window_private.h"
+#include "framework/run/runtime.h"
+#include "framework/windows/window.h"
+#include "framework/windows/window_private.h"
 #include "panel/menubar1.h"
 #include "panel/startup.h"
 #include "panel/zq8.h"

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/files.h"
+#include "framework/files/files.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/ordinary_user.h"

@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "framework/text.h"
-#include "framework/window.h"
+#include "framework/text/text.h"
+#include "framework/windows/window.h"
 #include "settings/config.h"
 #include "tests/support/temp_config.h"
 

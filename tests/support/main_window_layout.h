@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/control.h"
+#include "framework/widgets/control.h"
 
 namespace zq8test {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "framework/settings_lock.h"
+#include "framework/files/settings_lock.h"
 
 namespace zq8test {
 

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <thread>
 
-#include "framework/menu.h"
-#include "framework/window_private.h"
+#include "framework/menus/menu.h"
+#include "framework/windows/window_private.h"
 #include "panel/startup.h"
 #include "tests/support/temp_config.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "framework/runtime.h"
+#include "framework/run/runtime.h"
 #include "tests/support/fake_system_ports.h"
 #include "tests/support/temp_config.h"
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "controls/cbkey2.h"
-#include "framework/runtime.h"
-#include "framework/window.h"
-#include "framework/window_private.h"
+#include "framework/run/runtime.h"
+#include "framework/windows/window.h"
+#include "framework/windows/window_private.h"
 #include "panel/menubar1.h"
 #include "panel/startup.h"
 #include "panel/zq8.h"
