@@ -19,6 +19,8 @@ std::filesystem::path SettingsFolder() {
     return std::filesystem::path(home ? home : "") / "zq8";
 }
 
-std::filesystem::path SettingsFile() { return SettingsFolder() / "zq8.ini"; }
+std::filesystem::path SettingsFile() {
+    return SettingsFolder() / "zq8.ini";
+}
 
 }  // namespace zq8test
