@@ -133,7 +133,8 @@ e2e_window_is_shown() {
 # Waits until a window of that exact title is mapped and prints its id.
 e2e_wait_window() {
     local title=$1
-    e2e_wait_until "a window titled '$title'" e2e_window_is_shown "$title"
+    # A caller that tests the result (`if ! id=$(e2e_wait_window ...)`) runs this without set -e.
+    e2e_wait_until "a window titled '$title'" e2e_window_is_shown "$title" || return 1
     e2e_shown_window "$title"
 }
 
