@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
-#include "framework/files/interrupted.h"
 #include "framework/files/plain_file.h"
+#include "framework/run/interrupted.h"
 
 namespace fw {
 

@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "framework/files/interrupted.h"
 #include "framework/files/settings_lock.h"
+#include "framework/run/interrupted.h"
 
 namespace fw {
 

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "framework/files/interrupted.h"
+#include "framework/run/interrupted.h"
 
 namespace fw {
 

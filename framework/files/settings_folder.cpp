@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/files/interrupted.h"
 #include "framework/files/private_folder.h"
+#include "framework/run/interrupted.h"
 
 namespace fw {
 

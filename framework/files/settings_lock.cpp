@@ -11,10 +11,10 @@
 #include <string>
 #include <system_error>
 
-#include "framework/files/interrupted.h"
 #include "framework/files/plain_file.h"
 #include "framework/files/settings_folder.h"
 #include "framework/run/diagnostics.h"
+#include "framework/run/interrupted.h"
 
 namespace fw {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "framework/files/files.h"
-#include "framework/files/interrupted.h"
 #include "framework/files/plain_file.h"
+#include "framework/run/interrupted.h"
 
 namespace fw {
 

@@ -6,8 +6,8 @@
 
 #include "framework/files/file_replacement.h"
 #include "framework/files/files.h"
-#include "framework/files/interrupted.h"
 #include "framework/files/plain_file.h"
+#include "framework/run/interrupted.h"
 
 namespace fw {
 

@@ -7,6 +7,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "framework/run/interrupted.h"
+
 namespace fw {
 
 namespace {
@@ -16,10 +18,7 @@ namespace {
 // now is dropped instead. A pipe with room takes a line of up to PIPE_BUF bytes whole.
 bool StderrHasRoom() {
     pollfd out{STDERR_FILENO, POLLOUT, 0};
-    int ready = 0;
-    do {
-        ready = ::poll(&out, 1, 0);
-    } while (ready < 0 && errno == EINTR);
+    const int ready = RetryInterrupted([&] { return ::poll(&out, 1, 0); });
     return ready > 0 && (out.revents & POLLOUT) != 0;
 }
 
@@ -30,8 +29,8 @@ void Diagnose(std::string_view line) {
     text.reserve(line.size() + 6);
     text.append("zq8: ").append(line).push_back('\n');
     // One write keeps the line whole beside other writers; a short write to a pipe or terminal
-    // is finished while there is room, an interrupted one retried, any other failure drops the
-    // rest.
+    // is finished while there is room, an interrupted one tried again once there is room, any
+    // other failure drops the rest.
     std::string_view rest = text;
     while (!rest.empty() && StderrHasRoom()) {
         const ssize_t written = ::write(STDERR_FILENO, rest.data(), rest.size());

@@ -1,5 +1,5 @@
 // A system call that a signal interrupted (EINTR) did nothing: it is made again, so that a
-// signal arriving during a load or a store never fails it.
+// signal arriving meanwhile never fails a load, a store or a stderr line.
 #pragma once
 
 #include <cerrno>
